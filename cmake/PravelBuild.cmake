@@ -1,0 +1,41 @@
+# Compiler and linker settings shared by every target.
+
+add_compile_options(-Wall -Wextra)
+
+if(WIN32)
+  enable_language(RC)
+  set(CMAKE_RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
+  set(CMAKE_LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
+  set(CMAKE_ARCHIVE_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/lib)
+  # Strings inside the product are ANSI: every Win32 call is made by its A name.
+  add_compile_definitions(WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0601 WINVER=0x0601)
+  # The C++ runtime, winpthreads and zlib go into each binary, so that it
+  # imports only Windows system DLLs.
+  add_link_options(-static -static-libgcc -static-libstdc++)
+  find_library(PRAVEL_ZLIB NAMES libz.a REQUIRED)
+  add_library(pravel_zlib INTERFACE)
+  target_link_libraries(pravel_zlib INTERFACE ${PRAVEL_ZLIB})
+  # Every Windows program of the build runs through Wine, in this build's own prefix.
+  set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_SOURCE_DIR}/cmake/wine-run ${CMAKE_BINARY_DIR})
+  file(WRITE ${CMAKE_BINARY_DIR}/wine-arch ${PRAVEL_WINE_ARCH})
+else()
+  find_package(ZLIB REQUIRED)
+  add_library(pravel_zlib INTERFACE)
+  target_link_libraries(pravel_zlib INTERFACE ZLIB::ZLIB)
+  option(PRAVEL_SANITIZE "Build with AddressSanitizer and UBSan" ON)
+  if(PRAVEL_SANITIZE)
+    add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=all)
+    add_link_options(-fsanitize=address,undefined)
+  endif()
+  find_package(Threads REQUIRED)
+endif()
+
+# Version information for a Windows binary: pravel_version_resource(target
+# "file description" "original file name").
+function(pravel_version_resource target description filename)
+  set(PRAVEL_FILE_DESCRIPTION "${description}")
+  set(PRAVEL_ORIGINAL_FILENAME "${filename}")
+  set(rc ${CMAKE_CURRENT_BINARY_DIR}/${target}_version.rc)
+  configure_file(${CMAKE_SOURCE_DIR}/cmake/version.rc.in ${rc} @ONLY)
+  target_sources(${target} PRIVATE ${rc})
+endfunction()

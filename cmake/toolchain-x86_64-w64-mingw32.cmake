@@ -1,0 +1,17 @@
+# The product: the same sources as 64-bit binaries, for 64-bit Outlook.
+set(CMAKE_SYSTEM_NAME Windows)
+set(CMAKE_SYSTEM_PROCESSOR x86_64)
+set(PRAVEL_TRIPLET x86_64-w64-mingw32)
+# The -posix compilers: the win32 thread model has no std::thread or std::mutex.
+set(CMAKE_C_COMPILER ${PRAVEL_TRIPLET}-gcc-posix)
+set(CMAKE_CXX_COMPILER ${PRAVEL_TRIPLET}-g++-posix)
+set(CMAKE_RC_COMPILER ${PRAVEL_TRIPLET}-windres)
+set(PRAVEL_WIDL ${PRAVEL_TRIPLET}-widl)
+set(PRAVEL_DLLTOOL ${PRAVEL_TRIPLET}-dlltool)
+set(PRAVEL_OBJDUMP ${PRAVEL_TRIPLET}-objdump)
+set(PRAVEL_WINE_ARCH win64)
+set(PRAVEL_WINE_STDOLE /usr/lib/x86_64-linux-gnu/wine/x86_64-windows)
+set(CMAKE_FIND_ROOT_PATH /usr/${PRAVEL_TRIPLET})
+set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
+set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)

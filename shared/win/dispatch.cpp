@@ -1,0 +1,67 @@
+#include "win/dispatch.h"
+
+#include <string>
+#include <vector>
+
+#include "win/com_error.h"
+
+namespace pravel {
+namespace {
+
+// The error information that the callee left, as the message of the failure.
+std::string ExceptionMessage(EXCEPINFO& info) {
+  if (info.pfnDeferredFillIn) info.pfnDeferredFillIn(&info);
+  std::string message;
+  if (info.bstrDescription) message = WideToAnsi({info.bstrDescription, SysStringLen(info.bstrDescription)});
+  SysFreeString(info.bstrSource);
+  SysFreeString(info.bstrDescription);
+  SysFreeString(info.bstrHelpFile);
+  return message;
+}
+
+}  // namespace
+
+Variant InvokeByName(IDispatch* object, const wchar_t* name, WORD flags, Variant* args, size_t count) {
+  if (!object) throw ComError(E_POINTER, "Variant does not reference an automation object");
+  DISPID id = DISPID_UNKNOWN;
+  LPOLESTR names[] = {const_cast<LPOLESTR>(name)};
+  Check(object->GetIDsOfNames(IID_NULL, names, 1, LOCALE_USER_DEFAULT, &id));
+
+  std::vector<VARIANT> reversed(count);
+  for (size_t i = 0; i < count; ++i) reversed[count - 1 - i] = *args[i].Ptr();
+  DISPPARAMS params{reversed.data(), nullptr, static_cast<UINT>(count), 0};
+
+  Variant result;
+  EXCEPINFO info{};
+  UINT argError = 0;
+  HRESULT hr = object->Invoke(id, IID_NULL, LOCALE_USER_DEFAULT, flags, &params, result.Put(), &info, &argError);
+  if (hr == DISP_E_EXCEPTION) {
+    std::string message = ExceptionMessage(info);
+    HRESULT code = info.scode ? info.scode : hr;
+    throw ComError(code, message);
+  }
+  Check(hr);
+  return result;
+}
+
+IDispatch* AsDispatch(const Variant& value) {
+  const VARIANT& v = value.Get();
+  if (v.vt == VT_DISPATCH && v.pdispVal) return v.pdispVal;
+  if (v.vt == (VT_DISPATCH | VT_BYREF) && v.ppdispVal && *v.ppdispVal) return *v.ppdispVal;
+  throw ComError(DISP_E_TYPEMISMATCH, "Variant does not reference an automation object");
+}
+
+std::string AsAnsiString(const Variant& value) {
+  Variant converted;
+  Check(VariantChangeType(converted.Put(), const_cast<VARIANT*>(&value.Get()), 0, VT_BSTR));
+  const BSTR b = converted.Get().bstrVal;
+  return WideToAnsi({b ? b : L"", SysStringLen(b)});
+}
+
+long AsLong(const Variant& value) {
+  Variant converted;
+  Check(VariantChangeType(converted.Put(), const_cast<VARIANT*>(&value.Get()), 0, VT_I4));
+  return converted.Get().lVal;
+}
+
+}  // namespace pravel

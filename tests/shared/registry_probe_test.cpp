@@ -1,0 +1,27 @@
+#include "registry_probe.h"
+
+#include <gtest/gtest.h>
+
+#include "registry_util.h"
+
+namespace pravel {
+namespace {
+
+constexpr char kProbeParent[] = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Shell Extensions\\Approved\\TLVN";
+
+TEST(IsRegistryWritable, ProbesOnceAndCleansUp) {
+  test::DeleteTree(HKEY_LOCAL_MACHINE, kProbeParent);
+  EXPECT_TRUE(IsRegistryWritable());
+  // The probe key is gone again; its parent stays.
+  EXPECT_FALSE(test::KeyExists(HKEY_LOCAL_MACHINE, kProbeKeyPath));
+  EXPECT_TRUE(test::KeyExists(HKEY_LOCAL_MACHINE, kProbeParent));
+
+  // A second call touches no key: with the probe path now uncreatable, a new
+  // probe would fail, yet the answer stays.
+  test::VolatileKeyGuard blocked(HKEY_LOCAL_MACHINE, kProbeParent);
+  EXPECT_TRUE(IsRegistryWritable());
+  EXPECT_FALSE(test::KeyExists(HKEY_LOCAL_MACHINE, kProbeKeyPath));
+}
+
+}  // namespace
+}  // namespace pravel
