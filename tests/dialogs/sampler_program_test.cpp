@@ -4,12 +4,14 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
-#include <sstream>
+#include <cmath>
+#include <cstdio>
 
+#include "OstrelAPI.h"
 #include "child_process.h"
-#include "list_files.h"
 #include "message_box_watcher.h"
 #include "temp_dir.h"
+#include "text/comma_text.h"
 #include "window_driver.h"
 
 namespace pravel::test {
@@ -19,6 +21,88 @@ constexpr char kMessageCaption[] = "Pravel Compression Sampler";
 
 std::string Sampler() { return Quote(BinFolder() + "OstrelDLLStub.exe"); }
 std::string NotAnEngine() { return BinFolder() + "not_an_engine.dll"; }
+std::string Engine() { return BinFolder() + "OstrelAPI.dll"; }
+
+bool FolderIsEmpty(const std::string& folder) {
+  WIN32_FIND_DATAA entry;
+  HANDLE search = FindFirstFileA((folder + "*").c_str(), &entry);
+  bool empty = true;
+  if (search != INVALID_HANDLE_VALUE) {
+    do {
+      const std::string name = entry.cFileName;
+      if (name != "." && name != "..") empty = false;
+    } while (FindNextFileA(search, &entry));
+    FindClose(search);
+  }
+  return empty;
+}
+
+// The temporary folder of a started sampler: TMP and TEMP.
+std::map<std::string, std::string> TemporaryFolder(const TempDir& dir) {
+  return {{"TMP", dir.path()}, {"TEMP", dir.path()}};
+}
+
+std::vector<std::string> EngineTypes() {
+  LoadPlugIns();
+  const char* list = GetCompressibleArchives();
+  std::vector<std::string> types = list ? ReadCommaText(list) : std::vector<std::string>{};
+  FreePlugIns();
+  return types;
+}
+
+std::vector<std::vector<std::string>> ReadCsv(const std::string& text) {
+  std::vector<std::vector<std::string>> rows;
+  size_t at = 0;
+  while (at < text.size()) {
+    const size_t end = text.find("\r\n", at);
+    const std::string line = text.substr(at, end - at);
+    at = end == std::string::npos ? text.size() : end + 2;
+    rows.emplace_back();
+    size_t from = 0;
+    for (size_t comma; (comma = line.find(',', from)) != std::string::npos; from = comma + 1)
+      rows.back().push_back(line.substr(from, comma - from));
+    rows.back().push_back(line.substr(from));
+  }
+  return rows;
+}
+
+// Checks a report of `originalBytes` against the engine's types; the row of each type.
+std::map<std::string, std::vector<std::string>> CheckReport(const std::string& csv, uint64_t originalBytes) {
+  const auto rows = ReadCsv(csv);
+  std::map<std::string, std::vector<std::string>> byType;
+  const std::vector<std::string> types = EngineTypes();
+  EXPECT_EQ(rows.size(), types.size() + 1) << csv;
+  if (rows.size() != types.size() + 1) return byType;
+  EXPECT_EQ(rows[0], (std::vector<std::string>{"Type", "Original bytes", "Archive bytes", "Ratio %", "Milliseconds",
+                                               "Best speed", "Best compression"}));
+  int fastest = 0, smallest = 0;
+  uint64_t minimum = UINT64_MAX;
+  for (size_t i = 1; i < rows.size(); ++i) {
+    const std::vector<std::string>& row = rows[i];
+    SCOPED_TRACE(csv);
+    EXPECT_EQ(row.size(), 7u);
+    if (row.size() != 7) continue;
+    EXPECT_EQ(row[0], types[i - 1]);
+    EXPECT_EQ(row[1], std::to_string(originalBytes));
+    const uint64_t size = std::stoull(row[2]);
+    char ratio[32];
+    std::snprintf(ratio, sizeof ratio, "%.1f", static_cast<double>(size) * 100 / static_cast<double>(originalBytes));
+    EXPECT_EQ(row[3], ratio);
+    EXPECT_GE(std::stod(row[4]), 0.0);
+    fastest += row[5] == "yes";
+    smallest += row[6] == "yes";
+    if (size < minimum) minimum = size;
+    byType[row[0]] = row;
+  }
+  EXPECT_EQ(fastest, 1);
+  EXPECT_EQ(smallest, 1);
+  for (const auto& [type, row] : byType) {
+    if (row[6] == "yes") {
+      EXPECT_EQ(std::stoull(row[2]), minimum) << type;
+    }
+  }
+  return byType;
+}
 
 struct BadStart {
   const char* what;
@@ -100,6 +184,61 @@ TEST(SamplerProgram, RunsNoCodeOfADllThatIsNoEngine) {
                                       {{"TMP", temp.path()}, {"TEMP", temp.path()}});
   EXPECT_EQ(result.exitCode, 3u);
   EXPECT_FALSE(FileExists(temp.path() + "not_an_engine_ran.txt"));
+}
+
+TEST(SamplerProgram, ReportsEveryTypeOfTheEngineAndRemovesItsTemporaryFolder) {
+  TempDir temp, files;
+  std::string text;
+  for (int i = 0; text.size() < 100000; ++i) text += "Item " + std::to_string(i % 50) + ": delivered on time.\r\n";
+  std::string noise;
+  for (uint32_t x = 12345; noise.size() < 20000;) {
+    x = x * 1103515245u + 12345u;
+    noise += static_cast<char>(x >> 24);
+  }
+  const std::string first = files.Write("notes, part 1.txt", text);
+  const std::string second = files.Write("noise.bin", noise);
+  const std::string report = files.path() + "report.csv";
+  const ChildResult result = RunChild(
+      Sampler() + " " + Quote(Engine()) + " sample --report " + Quote(report) + " " + Quote(first) + " " + Quote(second),
+      TemporaryFolder(temp));
+  ASSERT_EQ(result.exitCode, 0u) << result.standardError;
+  const uint64_t total = text.size() + noise.size();
+  auto rows = CheckReport(ReadFile(report), total);
+  ASSERT_EQ(rows.count("ZIP") + rows.count("TAR") + rows.count("TGZ"), 3u);
+  // TAR stores: the files and their headers. ZIP and TGZ deflate the text.
+  EXPECT_GE(std::stoull(rows["TAR"][2]), total + 3 * 512);
+  EXPECT_LT(std::stoull(rows["ZIP"][2]), total / 2);
+  EXPECT_LT(std::stoull(rows["TGZ"][2]), total / 2);
+  EXPECT_EQ(rows["TAR"][6], "no");
+  EXPECT_TRUE(FolderIsEmpty(temp.path()));
+}
+
+TEST(SamplerProgram, ReportsOnTheSampleSetWhenNoFilesAreNamed) {
+  TempDir temp, out;
+  const std::string report = out.path() + "report.csv";
+  const ChildResult result =
+      RunChild(Sampler() + " " + Quote(Engine()) + " sample --report " + Quote(report), TemporaryFolder(temp));
+  ASSERT_EQ(result.exitCode, 0u) << result.standardError;
+  const auto rows = ReadCsv(ReadFile(report));
+  ASSERT_GE(rows.size(), 2u);
+  const uint64_t sampleSet = std::stoull(rows[1][1]);
+  EXPECT_GT(sampleSet, 300u * 1024);
+  CheckReport(ReadFile(report), sampleSet);
+  EXPECT_TRUE(FolderIsEmpty(temp.path()));
+}
+
+TEST(SamplerProgram, ItsWindowSamplesWithTheEngineAndCleansUpWhenClosed) {
+  TempDir temp;
+  Child sampler(Sampler() + " " + Quote(Engine()) + " sample", TemporaryFolder(temp));
+  HWND window = WaitForWindow("Compression Sampler");
+  ASSERT_TRUE(window);
+  // While it runs, its folder holds the sample set.
+  EXPECT_FALSE(FolderIsEmpty(temp.path()));
+  Click(window, IDOK);
+  EXPECT_TRUE(WaitUntil([&] { return ItemText(window, 108).rfind("Done.", 0) == 0; }, 30000)) << ItemText(window, 108);
+  PostMessageA(window, WM_CLOSE, 0, 0);
+  EXPECT_EQ(sampler.Wait(), 0u);
+  EXPECT_TRUE(FolderIsEmpty(temp.path()));
 }
 
 }  // namespace
