@@ -82,7 +82,9 @@ TEST(PravelAbout, ShowsAllFiveTextsInOrderWithoutOverlap) {
     EXPECT_TRUE(Inside(shown.rects[i], shown.client));
     EXPECT_GE(shown.rects[i].bottom - shown.rects[i].top, shown.lineHeight);
     EXPECT_FALSE(Overlap(shown.rects[i], shown.ok));
-    if (i) EXPECT_GE(shown.rects[i].top, shown.rects[i - 1].bottom);
+    if (i) {
+      EXPECT_GE(shown.rects[i].top, shown.rects[i - 1].bottom);
+    }
   }
   EXPECT_TRUE(Inside(shown.ok, shown.client));
   EXPECT_EQ(shown.face, "Tahoma");
