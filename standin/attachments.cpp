@@ -67,6 +67,7 @@ HRESULT AttachmentsObject::Add(const DISPPARAMS& params, VARIANT* result) {
   const std::string fileName = ExtractFileName(source);
   state_->calls.push_back("Add(" + fileName + ")");
   if (HRESULT hr = state_->faults.Next("Add", fileName); FAILED(hr)) return hr;
+  state_->RunHooks("Add", source);
 
   long type = kByValue;
   if (const VARIANT* a = Argument(params, 1)) {
@@ -136,6 +137,7 @@ HRESULT AttachmentObject::Call(DISPID id, WORD flags, const DISPPARAMS& params, 
       std::string path;
       if (!arg) return DISP_E_PARAMNOTFOUND;
       if (HRESULT hr = ArgumentAsString(*arg, path); FAILED(hr)) return hr;
+      state_->RunHooks("SaveAsFile", path);
       return WriteWholeFile(path, data_->content);
     }
     case kDelete:

@@ -4,6 +4,7 @@
 // failures, the log of calls and the count of objects still alive.
 #include <windows.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -45,14 +46,26 @@ class ItemFaults {
   std::vector<Planned> faults_;
 };
 
+// Something that happens outside the item while a call is on its way, such as
+// a virus scanner seizing a fresh file: run with the call's argument (the
+// path for SaveAsFile, the source for Add) before the call does its work.
+using CallHook = std::function<void(const std::string& argument)>;
+
 struct ItemState {
   std::vector<std::shared_ptr<AttachmentData>> attachments;
   ItemFaults faults;
   // One entry per call that reached the item's objects, such as "Count",
   // "Item(2)", "PathName(b.txt)", "Add(attachment.ZIP)".
   std::vector<std::string> calls;
+  std::vector<std::pair<std::string, CallHook>> hooks;
   // Collection and attachment objects handed out and not yet released.
   int liveObjects = 0;
+
+  void RunHooks(const std::string& member, const std::string& argument) const {
+    for (const auto& [name, hook] : hooks) {
+      if (name == member) hook(argument);
+    }
+  }
 };
 
 }  // namespace pravel::standin

@@ -44,6 +44,8 @@ class MailItem final : public ItemDispatch {
   void WriteReceived(const std::string& folder) const;
 
   void PlanFault(Fault fault) { state_->faults.Plan(std::move(fault)); }
+  // Runs `hook` at every call of `member` (SaveAsFile or Add) that no fault refuses.
+  void OnCall(std::string member, CallHook hook) { state_->hooks.emplace_back(std::move(member), std::move(hook)); }
   const std::vector<std::string>& Calls() const { return state_->calls; }
   void ClearCalls() { state_->calls.clear(); }
   // Collection and attachment objects handed out and not yet released.

@@ -138,6 +138,24 @@ TEST_F(MailItemTest, PlannedFaultsHitTheCallsTheyName) {
   EXPECT_EQ(FileNames(item.Get()), (std::vector<std::string>{"other.html", "a.txt", "b.txt"}));
 }
 
+TEST_F(MailItemTest, HooksRunBeforeTheCallDoesItsWork) {
+  item->AddContent("a.txt", "a");
+  std::vector<std::string> seen;
+  item->OnCall("SaveAsFile", [&](const std::string& path) {
+    seen.push_back(path);
+    CreateDirectoryA(path.c_str(), nullptr);
+  });
+  item->OnCall("Add", [&](const std::string& source) { seen.push_back(source); });
+  const std::string target = dir.path() + "taken";
+  // The folder that the hook made in its place refuses the file.
+  EXPECT_NE(FailureOf([&] {
+              CallMethod(AsDispatch(Attachment(item.Get(), 1)), L"SaveAsFile", Variant::FromAnsi(target));
+            }),
+            S_OK);
+  Add(item.Get(), dir.Write("b.txt", "b"), 1, "b");
+  EXPECT_EQ(seen, (std::vector<std::string>{target, dir.path() + "b.txt"}));
+}
+
 TEST_F(MailItemTest, LogsEveryCall) {
   item->AddContent("a.txt", "a");
   Property(item.Get(), 1, L"PathName");
