@@ -74,7 +74,10 @@ std::vector<std::string> SubFolders(const std::string& folder) {
 void SendTest::SetUpTestSuite() {
   // As the add-in object does when Outlook creates it.
   LoadPlugIns();
-  if (auto root = ReceivedRoot(); root && FolderExists(*root)) RemoveTree(*root);
+  // What an earlier run left goes once, before the first suite of this run.
+  static bool cleared = false;
+  if (auto root = ReceivedRoot(); root && !cleared) RemoveTree(*root);
+  cleared = true;
 }
 
 void SendTest::TearDownTestSuite() { FreePlugIns(); }
