@@ -109,12 +109,13 @@ class Send {
 
   // Puts every attachment taken off back at its place, from the first
   // position up, so that each lands where it was. One that fails does not
-  // stop the others.
+  // stop the others, and the work folder then stays: it holds the only copy.
   void PutBack() noexcept {
     for (auto t = takenOff_.rbegin(); t != takenOff_.rend(); ++t) {
       try {
         item::Add(item_, UnderFileName(*t, static_cast<int>(t - takenOff_.rbegin())), t->position, t->fileName);
       } catch (...) {
+        work_.Keep();
       }
     }
   }

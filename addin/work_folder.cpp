@@ -72,6 +72,8 @@ WorkFolder::WorkFolder()
   CreateFolders(own_);
 }
 
-WorkFolder::~WorkFolder() { RemoveTree(path_); }
+WorkFolder::~WorkFolder() {
+  if (!keep_) RemoveTree(path_);
+}
 
 }  // namespace pravel

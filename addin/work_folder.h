@@ -5,7 +5,7 @@
 //   <work folder>\<attachments, the archive>
 //   <work folder>\Pravel\                          what the send writes itself
 // The folder and all it holds go when the object does, on every path out of
-// the send; the parent stays.
+// the send, unless it is kept; the parent stays.
 #include <string>
 
 namespace pravel {
@@ -24,9 +24,13 @@ class WorkFolder {
   // there (the note, copies to put back).
   const std::string& OwnPath() const { return own_; }
 
+  // Leaves the folder on disk: it holds the only copy of something.
+  void Keep() { keep_ = true; }
+
  private:
   std::string path_;
   std::string own_;
+  bool keep_ = false;
 };
 
 // The parent of every work folder: <temp>\Ostrel\Gizmoras\Outlook Add-In\.

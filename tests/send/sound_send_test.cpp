@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "registry_util.h"
+#include "send_handler.h"
 #include "send_fixture.h"
 #include "settings.h"
 
@@ -206,6 +207,25 @@ TEST_F(SoundSend, OutsideNamesStayInsideTheWorkFolder) {
   ASSERT_EQ(item->Attachments().size(), 1u);
   EXPECT_EQ(item->Attachments()[0].fileName, "attachment.ZIP");
   Publish(item.Get(), "outside_names", entries);
+}
+
+TEST_F(SoundSend, WhatCannotBePutBackStaysOnDisk) {
+  StoreArchiveType("ZIP");
+  ComPtr<MailItem> item = MailItem::Create();
+  item->AddContent("a.txt", "alpha");
+  item->AddContent("b.txt", "bravo");
+  // The archive cannot be made, and Outlook refuses to take b.txt back.
+  item->OnCall("SaveAsFile", [](const std::string& path) { BlockName(path, "attachment.ZIP"); });
+  item->PlanFault({.member = "Add", .hr = E_FAIL, .times = 0, .fileName = "b.txt"});
+  int16_t cancel = 0;
+  HandleItemSend(item.Get(), cancel);
+  EXPECT_EQ(cancel, 0);
+  EXPECT_EQ(ReceivedBy(item.Get()), (std::vector<Received>{{"a.txt", "a.txt", "alpha"}}));
+  const std::vector<std::string> left = LeftWorkFolders();
+  ASSERT_EQ(left.size(), 1u);
+  const std::string work = WorkFolderParent() + left[0] + "\\";
+  EXPECT_EQ(ReadFile(work + "b.txt"), "bravo");
+  RemoveTree(work);
 }
 
 TEST_F(SoundSend, PutBackUnderTheFileName) {
