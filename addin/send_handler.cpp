@@ -85,6 +85,7 @@ class Send {
         const std::string name = SafeFileName(f);
         const std::string target = UniquePath(work_.Path(), name);
         item::SaveAsFile(item_, i, target);
+        // Content that did not arrive stays attached.
         if (!IsFile(target)) continue;
         TakeOff(i, target, name);
       }

@@ -59,13 +59,14 @@ void RemoveTree(const std::string& folder) {
   RemoveDirectoryA(folder.c_str());
 }
 
-}  // namespace
-
+// The parent of every work folder, made by the first send and kept.
 std::string WorkFolderParent() {
   char temp[MAX_PATH + 1] = {};
   GetTempPathA(MAX_PATH, temp);
   return AppendBackslash(temp) + kParentBelowTemp;
 }
+
+}  // namespace
 
 WorkFolder::WorkFolder()
     : path_(AppendBackslash(WorkFolderParent() + NewGuidText())), own_(path_ + kOwnFolder) {

@@ -33,7 +33,4 @@ class WorkFolder {
   bool keep_ = false;
 };
 
-// The parent of every work folder: <temp>\Ostrel\Gizmoras\Outlook Add-In\.
-std::string WorkFolderParent();
-
 }  // namespace pravel
