@@ -110,6 +110,12 @@ class WinOutput final : public OutputFile {
   }
   void Commit() override {
     file_.Reset();
+    // Windows refuses to replace a read-only file; say so on every system.
+    const DWORD attributes = GetFileAttributesA(target_.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY)) {
+      SetLastError(ERROR_ACCESS_DENIED);
+      Fail("cannot replace the read-only", target_);
+    }
     if (!MoveFileExA(temp_.c_str(), target_.c_str(), MOVEFILE_REPLACE_EXISTING)) Fail("cannot replace", target_);
     committed_ = true;
   }

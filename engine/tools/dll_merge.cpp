@@ -70,12 +70,14 @@ int main(int argc, char** argv) {
     return 1;
   }
   load();
-  const char* offered = types();
+  // The engine's buffer goes with FreePlugIns.
+  const char* buffer = types();
+  const std::string offered = buffer ? buffer : "nothing";
   const int32_t merged = merge(archive.c_str(), 0, pravel::WriteCommaText(files).c_str(), "Shell");
   free();
   if (!merged) {
-    std::fprintf(stderr, "ostrel-merge: the engine could not create %s (it offers %s)\n", archive.c_str(),
-                 offered ? offered : "nothing");
+    std::fprintf(stderr, "ostrel-merge: the engine could not create %s (it creates %s)\n", archive.c_str(),
+                 offered.c_str());
     return 1;
   }
   try {

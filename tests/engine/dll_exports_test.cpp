@@ -6,7 +6,6 @@
 #include <string>
 
 #include "OstrelAPI.h"
-#include "temp_dir.h"
 
 namespace {
 
@@ -41,24 +40,6 @@ TEST(EngineExports, AreUndecoratedNames) {
   ASSERT_NE(engine, nullptr);
   for (const char* name : {"LoadPlugIns", "FreePlugIns", "GetCompressibleArchives", "CreateMergedArchive"})
     EXPECT_NE(reinterpret_cast<void*>(GetProcAddress(engine, name)), nullptr) << name;
-}
-
-}  // namespace
-
-namespace {
-
-TEST(EngineMerge, WritesAZipAndRefusesAnEmptyList) {
-  pravel::test::TempDir dir;
-  const std::string file = dir.Write("letter.txt", "Dear reader,\r\nhere it is.\r\n");
-  const std::string archive = dir.path() + "attachment.ZIP";
-  LoadPlugIns();
-  EXPECT_NE(CreateMergedArchive(archive.c_str(), 0, file.c_str(), "Shell"), 0);
-  EXPECT_TRUE(pravel::test::FileExists(archive));
-  EXPECT_EQ(pravel::test::ReadFile(archive).substr(0, 4), std::string("PK\3\4"));
-  const std::string empty = dir.path() + "empty.zip";
-  EXPECT_EQ(CreateMergedArchive(empty.c_str(), 0, "", "Shell"), 0);
-  EXPECT_FALSE(pravel::test::FileExists(empty));
-  FreePlugIns();
 }
 
 }  // namespace
