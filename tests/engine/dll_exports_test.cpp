@@ -6,6 +6,7 @@
 #include <string>
 
 #include "OstrelAPI.h"
+#include "file_version.h"
 
 namespace {
 
@@ -40,6 +41,12 @@ TEST(EngineExports, AreUndecoratedNames) {
   ASSERT_NE(engine, nullptr);
   for (const char* name : {"LoadPlugIns", "FreePlugIns", "GetCompressibleArchives", "CreateMergedArchive"})
     EXPECT_NE(reinterpret_cast<void*>(GetProcAddress(engine, name)), nullptr) << name;
+}
+
+TEST(EngineFile, CarriesTheProductVersion) {
+  char path[MAX_PATH];
+  ASSERT_NE(GetModuleFileNameA(GetModuleHandleA("OstrelAPI.dll"), path, MAX_PATH), 0u);
+  EXPECT_EQ(pravel::GetFileVersionString(path), "2.0.0.1");
 }
 
 }  // namespace
