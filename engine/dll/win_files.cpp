@@ -10,7 +10,8 @@ namespace ostrel {
 namespace {
 
 [[noreturn]] void Fail(const std::string& what, const std::string& path) {
-  throw ArchiveError(what + " " + path + " (error " + std::to_string(GetLastError()) + ")");
+  const DWORD error = GetLastError();
+  throw ArchiveError(what + " " + path + " (error " + std::to_string(error) + ")");
 }
 
 // 100-ns intervals since 1601 to seconds since 1970, rounded down.
@@ -72,7 +73,8 @@ class WinOutput final : public OutputFile {
   explicit WinOutput(std::string target) : target_(std::move(target)) {
     const std::string folder = pravel::ExtractFilePath(target_);
     char temp[MAX_PATH];
-    if (!GetTempFileNameA(folder.empty() ? "." : folder.c_str(), "ost", 0, temp)) Fail("cannot create a file beside", target_);
+    if (!GetTempFileNameA(folder.empty() ? "." : folder.c_str(), "ost", 0, temp))
+      Fail("cannot create a file beside", target_);
     temp_ = temp;
     file_ = pravel::FileHandle(
         CreateFileA(temp, GENERIC_WRITE, 0, nullptr, TRUNCATE_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));

@@ -4,6 +4,7 @@
 FOLDER/zip64.zip: 65,600 small entries, big.bin (4 GiB + 1 MiB, zeros with
 marks, stored), three entries beyond 4 GiB into the archive.
 FOLDER/huge.tar: huge.bin (8 GiB + 1 zeros) between two small entries.
+Both are removed when they pass.
 """
 import os
 import struct
@@ -108,13 +109,19 @@ def check_tar(path):
 
 def main():
     folder = sys.argv[1]
-    check_zip(os.path.join(folder, "zip64.zip"))
-    check_tar(os.path.join(folder, "huge.tar"))
+    archives = [os.path.join(folder, "zip64.zip"), os.path.join(folder, "huge.tar")]
+    check_zip(archives[0])
+    check_tar(archives[1])
     for f in failures:
         print("FAIL", f)
-    if not failures:
-        print("ZIP64 and the huge tar entry read back by unzip, bsdtar and python")
-    return 1 if failures else 0
+    if failures:
+        return 1
+    print("ZIP64 and the huge tar entry read back by unzip, bsdtar and python")
+    # Sparse gigabytes would fill a disk wherever the build folder is copied
+    # plainly; they stay only when something is to be looked into.
+    for archive in archives:
+        os.remove(archive)
+    return 0
 
 
 if __name__ == "__main__":
