@@ -67,8 +67,7 @@ Form::Form(const FormLayout& layout, FormOwner& owner) : owner_(owner), dpi_(Sys
   EmptyDialogTemplate dialog{};
   dialog.head.style = WS_CHILD | WS_CLIPSIBLINGS | WS_CLIPCHILDREN;
   dialog.head.dwExtendedStyle = WS_EX_CONTROLPARENT;
-  window_ = WindowHandle(CreateDialogIndirectParamA(ThisModule(), &dialog.head, parking_.Get(), DialogProc,
-                                                    reinterpret_cast<LPARAM>(this)));
+  window_ = WindowHandle(CreateDialogIndirectParamA(ThisModule(), &dialog.head, parking_.Get(), DialogProc, 0));
   if (!parking_ || !window_) throw Error("Cannot create the window of " + std::string(layout.caption));
   SetWindowTextA(Handle(), layout.caption);
   size_ = {Scale(layout.width), Scale(layout.height)};
@@ -78,6 +77,9 @@ Form::Form(const FormLayout& layout, FormOwner& owner) : owner_(owner), dpi_(Sys
                                 DEFAULT_PITCH | FF_DONTCARE, layout.fontName));
   SendMessageA(Handle(), WM_SETFONT, reinterpret_cast<WPARAM>(font_.Get()), FALSE);
   CreateControls(layout);
+  // Only a complete form handles messages; one that failed to build is
+  // destroyed without any reaching it.
+  SetWindowLongPtrA(Handle(), DWLP_USER, reinterpret_cast<LONG_PTR>(this));
 }
 
 Form::~Form() {
@@ -283,10 +285,8 @@ void Form::ShowError(const std::exception& e) const {
 }
 
 INT_PTR CALLBACK Form::DialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_INITDIALOG) {
-    SetWindowLongPtrA(window, DWLP_USER, lParam);
-    return FALSE;
-  }
+  // WM_INITDIALOG: no focus to set, since the form is part of its container.
+  if (message == WM_INITDIALOG) return FALSE;
   auto* form = reinterpret_cast<Form*>(GetWindowLongPtrA(window, DWLP_USER));
   return form ? form->HandleMessage(message, wParam, lParam) : FALSE;
 }
@@ -321,13 +321,16 @@ INT_PTR Form::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
 
 LRESULT CALLBACK Form::ControlProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR) {
   LRESULT result = DefSubclassProc(window, message, wParam, lParam);
-  Form* form = FromWindow(GetParent(window));
   switch (message) {
     case WM_SETFOCUS:
-      if (form && !form->Contains(reinterpret_cast<HWND>(wParam))) form->owner_.FormFocusEntered();
-      break;
     case WM_KILLFOCUS:
-      if (form && !form->Contains(reinterpret_cast<HWND>(wParam))) form->owner_.FormFocusLeft();
+      // Only a move from or to a window outside the form concerns its owner.
+      if (Form* form = FromWindow(GetParent(window)); form && !form->Contains(reinterpret_cast<HWND>(wParam))) {
+        if (message == WM_SETFOCUS)
+          form->owner_.FormFocusEntered();
+        else
+          form->owner_.FormFocusLeft();
+      }
       break;
     case WM_NCDESTROY:
       RemoveWindowSubclass(window, ControlProc, 0);
