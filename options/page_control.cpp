@@ -39,9 +39,15 @@ class ToolsOptionsPageControl final : public IOleObject,
                                       public IToolsOptionsPage,
                                       private FormOwner {
  public:
-  explicit ToolsOptionsPageControl(volatile LONG* objectCount) : objectCount_(objectCount) {
+  // Aggregated when `outer` is given: it is then the controlling unknown.
+  ToolsOptionsPageControl(IUnknown* outer, volatile LONG* objectCount)
+      : controlling_(outer ? outer : &inner_), objectCount_(objectCount) {
     if (objectCount_) InterlockedIncrement(objectCount_);
   }
+
+  // The control's own IUnknown, which owns its lifetime; an aggregating
+  // object holds this one.
+  IUnknown* Inner() { return &inner_; }
 
   ~ToolsOptionsPageControl() {
     // A container that did not close the control gets no more calls from it.
@@ -64,41 +70,12 @@ class ToolsOptionsPageControl final : public IOleObject,
     form_->Initialize();
   }
 
-  // IUnknown
+  // IUnknown of every interface: the controlling unknown's.
   HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override {
-    if (!object) return E_POINTER;
-    *object = nullptr;
-    if (iid == IID_IUnknown)
-      *object = static_cast<IOleObject*>(this);
-    else if (form_ && form_->FindInterface(iid, object))
-      return S_OK;
-    else if (iid == IID_IDispatch || iid == IID_IToolsOptionsPage)
-      *object = static_cast<IToolsOptionsPage*>(this);
-    else if (iid == IID_IOleObject)
-      *object = static_cast<IOleObject*>(this);
-    else if (iid == IID_IOleWindow || iid == IID_IOleInPlaceObject)
-      *object = static_cast<IOleInPlaceObject*>(this);
-    else if (iid == IID_IOleInPlaceActiveObject)
-      *object = static_cast<IOleInPlaceActiveObject*>(this);
-    else if (iid == IID_IOleControl)
-      *object = static_cast<IOleControl*>(this);
-    else if (iid == IID_IViewObject || iid == IID_IViewObject2)
-      *object = static_cast<IViewObject2*>(this);
-    else if (iid == IID_IPersist || iid == IID_IPersistStreamInit)
-      *object = static_cast<IPersistStreamInit*>(this);
-    else if (iid == IID_IProvideClassInfo)
-      *object = static_cast<IProvideClassInfo*>(this);
-    else
-      return E_NOINTERFACE;
-    AddRef();
-    return S_OK;
+    return controlling_->QueryInterface(iid, object);
   }
-  ULONG STDMETHODCALLTYPE AddRef() override { return ++references_; }
-  ULONG STDMETHODCALLTYPE Release() override {
-    ULONG left = --references_;
-    if (!left) delete this;
-    return left;
-  }
+  ULONG STDMETHODCALLTYPE AddRef() override { return controlling_->AddRef(); }
+  ULONG STDMETHODCALLTYPE Release() override { return controlling_->Release(); }
 
   // IDispatch: IToolsOptionsPage, which has no members of its own.
   HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* count) override {
@@ -416,7 +393,56 @@ class ToolsOptionsPageControl final : public IOleObject,
     if (controlSite_) controlSite_->OnFocus(FALSE);
   }
 
-  ULONG references_ = 1;
+  // The interfaces other than IUnknown: the form's first.
+  HRESULT InnerQueryInterface(REFIID iid, void** object) {
+    if (!object) return E_POINTER;
+    *object = nullptr;
+    if (iid == IID_IUnknown)
+      *object = &inner_;
+    else if (form_ && form_->FindInterface(iid, object))
+      return S_OK;
+    else if (iid == IID_IDispatch || iid == IID_IToolsOptionsPage)
+      *object = static_cast<IToolsOptionsPage*>(this);
+    else if (iid == IID_IOleObject)
+      *object = static_cast<IOleObject*>(this);
+    else if (iid == IID_IOleWindow || iid == IID_IOleInPlaceObject)
+      *object = static_cast<IOleInPlaceObject*>(this);
+    else if (iid == IID_IOleInPlaceActiveObject)
+      *object = static_cast<IOleInPlaceActiveObject*>(this);
+    else if (iid == IID_IOleControl)
+      *object = static_cast<IOleControl*>(this);
+    else if (iid == IID_IViewObject || iid == IID_IViewObject2)
+      *object = static_cast<IViewObject2*>(this);
+    else if (iid == IID_IPersist || iid == IID_IPersistStreamInit)
+      *object = static_cast<IPersistStreamInit*>(this);
+    else if (iid == IID_IProvideClassInfo)
+      *object = static_cast<IProvideClassInfo*>(this);
+    else
+      return E_NOINTERFACE;
+    static_cast<IUnknown*>(*object)->AddRef();
+    return S_OK;
+  }
+
+  class InnerUnknown final : public IUnknown {
+   public:
+    explicit InnerUnknown(ToolsOptionsPageControl& control) : control_(control) {}
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override {
+      return control_.InnerQueryInterface(iid, object);
+    }
+    ULONG STDMETHODCALLTYPE AddRef() override { return ++references_; }
+    ULONG STDMETHODCALLTYPE Release() override {
+      ULONG left = --references_;
+      if (!left) delete &control_;
+      return left;
+    }
+
+   private:
+    ToolsOptionsPageControl& control_;
+    ULONG references_ = 1;
+  };
+
+  InnerUnknown inner_{*this};
+  IUnknown* controlling_;
   volatile LONG* objectCount_;
   PageTypeInfo types_;
   SIZEL extent_{};
@@ -437,12 +463,19 @@ class ToolsOptionsPageControl final : public IOleObject,
 
 }  // namespace
 
-HRESULT CreateToolsOptionsPage(REFIID iid, void** object, volatile LONG* objectCount) {
+HRESULT CreateToolsOptionsPage(IUnknown* outer, REFIID iid, void** object, volatile LONG* objectCount) {
   if (!object) return E_POINTER;
   *object = nullptr;
-  auto control = ComPtr<ToolsOptionsPageControl>::Adopt(new ToolsOptionsPageControl(objectCount));
+  // An aggregating object must hold the control by its own IUnknown.
+  if (outer && iid != IID_IUnknown) return CLASS_E_NOAGGREGATION;
+  auto* control = new ToolsOptionsPageControl(outer, objectCount);
+  auto inner = ComPtr<IUnknown>::Adopt(control->Inner());
   control->Create();
-  return control->QueryInterface(iid, object);
+  if (outer) {
+    *object = inner.Detach();
+    return S_OK;
+  }
+  return inner->QueryInterface(iid, object);
 }
 
 }  // namespace pravel

@@ -22,9 +22,11 @@ inline constexpr char kPageVerbName[] = "Properties";
 
 // Creates a control with its form, runs the form's initialization and
 // returns the control's interface `iid` (E_NOINTERFACE frees it again).
+// With an outer object the control is aggregated, and only IUnknown may be
+// asked for (else CLASS_E_NOAGGREGATION, and nothing is created).
 // Raises pravel::Error when the creation fails, for example when a setting
 // has a registry type other than a string: the class factory shows it.
 // While the control lives it counts in *objectCount, when given.
-HRESULT CreateToolsOptionsPage(REFIID iid, void** object, volatile LONG* objectCount = nullptr);
+HRESULT CreateToolsOptionsPage(IUnknown* outer, REFIID iid, void** object, volatile LONG* objectCount = nullptr);
 
 }  // namespace pravel

@@ -27,7 +27,7 @@ int main(int argc, char** argv) {
     key.WriteString(pravel::settings::kNoteValue, pravel::settings::kNoteOn);
   }
   pravel::ComPtr<IUnknown> control;
-  if (FAILED(pravel::CreateToolsOptionsPage(IID_IUnknown, reinterpret_cast<void**>(control.Put())))) return 4;
+  if (FAILED(pravel::CreateToolsOptionsPage(nullptr, IID_IUnknown, reinterpret_cast<void**>(control.Put())))) return 4;
   {
     pravel::standin::OptionsDialog dialog;
     dialog.AddPage("Pravel", control);

@@ -30,9 +30,8 @@ class PageFactory final : public IClassFactory {
     return left;
   }
   HRESULT STDMETHODCALLTYPE CreateInstance(IUnknown* outer, REFIID iid, void** object) override {
-    if (outer) return CLASS_E_NOAGGREGATION;
     try {
-      return CreateToolsOptionsPage(iid, object, objects_);
+      return CreateToolsOptionsPage(outer, iid, object, objects_);
     } catch (const std::exception&) {
       return E_UNEXPECTED;
     }

@@ -77,8 +77,52 @@ TEST_F(PageControl, TheFormLivesAsLongAsAnyReference) {
 TEST_F(PageControl, ACreationForAnInterfaceTheControlLacksFreesIt) {
   volatile LONG objects = 0;
   void* object = reinterpret_cast<void*>(1);
-  EXPECT_EQ(CreateToolsOptionsPage(IID_IClassFactory, &object, &objects), E_NOINTERFACE);
+  EXPECT_EQ(CreateToolsOptionsPage(nullptr, IID_IClassFactory, &object, &objects), E_NOINTERFACE);
   EXPECT_EQ(object, nullptr);
+  EXPECT_EQ(objects, 0);
+}
+
+// An object that aggregates the control: it is the identity and asks the
+// control for everything else. It lives on the test's stack.
+class Aggregator final : public IUnknown {
+ public:
+  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override {
+    if (!object) return E_POINTER;
+    if (iid != IID_IUnknown) return inner->QueryInterface(iid, object);
+    *object = static_cast<IUnknown*>(this);
+    AddRef();
+    return S_OK;
+  }
+  ULONG STDMETHODCALLTYPE AddRef() override { return ++references; }
+  ULONG STDMETHODCALLTYPE Release() override { return --references; }
+
+  ComPtr<IUnknown> inner;
+  ULONG references = 1;
+};
+
+TEST_F(PageControl, AggregatedTheOuterObjectIsTheIdentity) {
+  volatile LONG objects = 0;
+  Aggregator outer;
+  void* none = reinterpret_cast<void*>(1);
+  EXPECT_EQ(CreateToolsOptionsPage(&outer, IID_PropertyPage, &none, &objects), CLASS_E_NOAGGREGATION);
+  EXPECT_EQ(none, nullptr);
+  EXPECT_EQ(objects, 0);
+
+  ASSERT_EQ(CreateToolsOptionsPage(&outer, IID_IUnknown, reinterpret_cast<void**>(outer.inner.Put()), &objects),
+            S_OK);
+  EXPECT_EQ(objects, 1);
+  auto property = ComPtr<PropertyPage>::Query(static_cast<IUnknown*>(&outer));
+  ASSERT_TRUE(property);
+  // The form's interface counts on the outer object and answers for it.
+  EXPECT_EQ(outer.references, 2u);
+  IUnknown* identity = nullptr;
+  ASSERT_EQ(property->QueryInterface(IID_IUnknown, reinterpret_cast<void**>(&identity)), S_OK);
+  EXPECT_EQ(identity, static_cast<IUnknown*>(&outer));
+  identity->Release();
+  EXPECT_TRUE(ComPtr<IOleObject>::Query(property.Get()));
+  property.Reset();
+  EXPECT_EQ(outer.references, 1u);
+  outer.inner.Reset();
   EXPECT_EQ(objects, 0);
 }
 

@@ -88,7 +88,7 @@ RECT RectInParent(HWND window) {
 }
 
 Page::Page(volatile LONG* objectCount) {
-  Check(CreateToolsOptionsPage(IID_IUnknown, reinterpret_cast<void**>(control.Put()), objectCount));
+  Check(CreateToolsOptionsPage(nullptr, IID_IUnknown, reinterpret_cast<void**>(control.Put()), objectCount));
   auto ole = ComPtr<IOleWindow>::Query(control.Get());
   if (!ole || FAILED(ole->GetWindow(&window))) throw std::runtime_error("the control has no window");
   form = TToolsOptionsPage::FromWindow(window);

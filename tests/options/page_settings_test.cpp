@@ -130,7 +130,7 @@ TEST_F(PageSettings, ASettingOfAnotherRegistryTypeFailsTheCreation) {
     volatile LONG objects = 0;
     ComPtr<IUnknown> control;
     try {
-      CreateToolsOptionsPage(IID_IUnknown, reinterpret_cast<void**>(control.Put()), &objects);
+      CreateToolsOptionsPage(nullptr, IID_IUnknown, reinterpret_cast<void**>(control.Put()), &objects);
       ADD_FAILURE() << "the page was created";
     } catch (const Error& e) {
       EXPECT_STREQ(e.what(), c.message);
