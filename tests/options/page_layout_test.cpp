@@ -6,6 +6,7 @@
 
 #include "page_control.h"
 #include "page_fixture.h"
+#include "page_resources.h"
 
 namespace pravel::test {
 namespace {
@@ -151,7 +152,7 @@ TEST_F(PageLayout, PicturesAtTheirSizes) {
 }
 
 TEST_F(PageLayout, TheToolboxBitmapIsSixteenByFifteenInSixteenColours) {
-  HRSRC resource = FindResourceA(nullptr, MAKEINTRESOURCEA(2), RT_BITMAP);
+  HRSRC resource = FindResourceA(nullptr, MAKEINTRESOURCEA(kToolboxBitmapId), RT_BITMAP);
   ASSERT_NE(resource, nullptr);
   auto* header = static_cast<const BITMAPINFOHEADER*>(LockResource(LoadResource(nullptr, resource)));
   ASSERT_NE(header, nullptr);
