@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <algorithm>
+
 #include "add_in_module_path.h"
 #include "fPropetyPage.h"
 #include "page_fixture.h"

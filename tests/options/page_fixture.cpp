@@ -1,11 +1,12 @@
 #include "page_fixture.h"
 
-#include <gtest/gtest.h>
+#include <stdexcept>
 
 #include "page_control.h"
 #include "registry_util.h"
 #include "settings.h"
 #include "this_module.h"
+#include "win/com_error.h"
 
 namespace pravel::test {
 
