@@ -55,7 +55,7 @@ TOutlookApplication::TOutlookApplication(IDispatch* application) : TOutlookServe
 
 TOutlookApplication::~TOutlookApplication() { Close(); }
 
-void TOutlookApplication::InvokeEvent(DISPID id, const DISPPARAMS& params) {
+void TOutlookApplication::DispatchEvent(DISPID id, const DISPPARAMS& params) {
   // Each handler runs from a copy of its slot, so that it may destroy this
   // object (say, by disconnecting the add-in) without ending its own call.
   switch (id) {

@@ -15,6 +15,7 @@
 
 namespace pravel {
 
+// A derived class receives each event through EventTarget::DispatchEvent.
 class TOutlookServer : private EventTarget {
  public:
   TOutlookServer(const TOutlookServer&) = delete;
@@ -35,11 +36,8 @@ class TOutlookServer : private EventTarget {
   // keeps it after a failed Unadvise) goes to no handler. A derived class
   // calls it first in its destructor, while its handlers still exist.
   void Close();
-  // One event as the sink received it.
-  virtual void InvokeEvent(DISPID id, const DISPPARAMS& params) = 0;
 
  private:
-  void DispatchEvent(DISPID id, const DISPPARAMS& params) final { InvokeEvent(id, params); }
   void ConnectEvents();
   void DisconnectEvents();
 
@@ -65,8 +63,8 @@ class TOutlookApplication final : public TOutlookServer {
   std::function<void(TOutlookApplication& sender, PropertyPages* pages)> OnOptionsPagesAdd;
   std::function<void(TOutlookApplication& sender, IDispatch* item)> OnReminder;
 
- protected:
-  void InvokeEvent(DISPID id, const DISPPARAMS& params) override;
+ private:
+  void DispatchEvent(DISPID id, const DISPPARAMS& params) override;
 };
 
 }  // namespace pravel
