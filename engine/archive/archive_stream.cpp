@@ -1,0 +1,54 @@
+#include "archive/archive_stream.h"
+
+#include <cstring>
+
+namespace ostrel {
+namespace {
+
+constexpr size_t kBufferSize = 1 << 20;
+
+}  // namespace
+
+ArchiveStream::ArchiveStream(OutputFile& file) : file_(file) { buffer_.reserve(kBufferSize); }
+
+void ArchiveStream::Write(const void* data, size_t size) {
+  if (buffer_.size() + size > kBufferSize) Flush();
+  if (size >= kBufferSize) {
+    file_.Write(data, size);
+    flushed_ += size;
+    return;
+  }
+  const auto* bytes = static_cast<const uint8_t*>(data);
+  buffer_.insert(buffer_.end(), bytes, bytes + size);
+}
+
+void ArchiveStream::Patch(uint64_t offset, const void* data, size_t size) {
+  if (offset >= flushed_) {
+    std::memcpy(buffer_.data() + (offset - flushed_), data, size);
+    return;
+  }
+  Flush();
+  file_.Seek(offset);
+  file_.Write(data, size);
+  file_.Seek(flushed_);
+}
+
+void ArchiveStream::Rewind(uint64_t offset) {
+  if (offset >= flushed_) {
+    buffer_.resize(static_cast<size_t>(offset - flushed_));
+    return;
+  }
+  buffer_.clear();
+  file_.Seek(offset);
+  file_.Truncate();
+  flushed_ = offset;
+}
+
+void ArchiveStream::Flush() {
+  if (buffer_.empty()) return;
+  file_.Write(buffer_.data(), buffer_.size());
+  flushed_ += buffer_.size();
+  buffer_.clear();
+}
+
+}  // namespace ostrel

@@ -1,0 +1,73 @@
+#pragma once
+// The files an archive is made of, as the writers see them: a name (UTF-8),
+// a size and a modification time known before the data is read, and a way to
+// read the data in pieces. Each platform provides its own kind.
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace ostrel {
+
+// Every failure while making an archive: an unreadable file, a file that
+// changed while it was read, a target that cannot be written.
+class ArchiveError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// Sequential reading of one file's data.
+class Reader {
+ public:
+  virtual ~Reader() = default;
+  // Up to `size` bytes into `buffer`; 0 at the end. Throws ArchiveError.
+  virtual size_t Read(void* buffer, size_t size) = 0;
+};
+
+class InputFile {
+ public:
+  InputFile(std::string name, uint64_t size, int64_t mtime)
+      : name_(std::move(name)), size_(size), mtime_(mtime) {}
+  virtual ~InputFile() = default;
+  InputFile(const InputFile&) = delete;
+  InputFile& operator=(const InputFile&) = delete;
+
+  // The name the entry gets: the file-name part only, in UTF-8.
+  const std::string& name() const { return name_; }
+  uint64_t size() const { return size_; }
+  // Seconds since 1970-01-01 UTC.
+  int64_t mtime() const { return mtime_; }
+
+  // A new reader from the start of the data; may be called more than once.
+  virtual std::unique_ptr<Reader> Open() const = 0;
+
+ private:
+  std::string name_;
+  uint64_t size_;
+  int64_t mtime_;
+};
+
+using FileList = std::vector<std::unique_ptr<InputFile>>;
+
+// Reads exactly `file.size()` bytes through `reader`, handing each piece to
+// `use(data, size)`, which returns false to stop early (then ReadWhole returns
+// false). Throws when the file turns out shorter or longer than it was when
+// listed, since the entry's header already carries that size.
+template <class Use>
+bool ReadWhole(const InputFile& file, Reader& reader, std::vector<uint8_t>& buffer, Use&& use) {
+  uint64_t left = file.size();
+  while (left > 0) {
+    size_t want = left < buffer.size() ? static_cast<size_t>(left) : buffer.size();
+    size_t got = reader.Read(buffer.data(), want);
+    if (got == 0) throw ArchiveError("file became shorter while being read: " + file.name());
+    left -= got;
+    if (!use(buffer.data(), got)) return false;
+  }
+  uint8_t extra;
+  if (reader.Read(&extra, 1) != 0) throw ArchiveError("file became longer while being read: " + file.name());
+  return true;
+}
+
+}  // namespace ostrel

@@ -1,0 +1,134 @@
+#include "archive/posix_files.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace ostrel {
+namespace {
+
+[[noreturn]] void Fail(const std::string& what, const std::string& path) {
+  throw ArchiveError(what + " " + path + ": " + std::strerror(errno));
+}
+
+class Descriptor {
+ public:
+  explicit Descriptor(int fd) : fd_(fd) {}
+  ~Descriptor() { Close(); }
+  Descriptor(const Descriptor&) = delete;
+  Descriptor& operator=(const Descriptor&) = delete;
+  int get() const { return fd_; }
+  int Close() { return fd_ < 0 ? 0 : ::close(std::exchange(fd_, -1)); }
+
+ private:
+  int fd_;
+};
+
+int OpenForReading(const std::string& path, struct stat& st) {
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) Fail("cannot open", path);
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    errno = EINVAL;
+    Fail("not a regular file:", path);
+  }
+  return fd;
+}
+
+class PosixReader final : public Reader {
+ public:
+  PosixReader(int fd, std::string path) : fd_(fd), path_(std::move(path)) {}
+  size_t Read(void* buffer, size_t size) override {
+    for (;;) {
+      ssize_t got = ::read(fd_.get(), buffer, size);
+      if (got >= 0) return static_cast<size_t>(got);
+      if (errno != EINTR) Fail("cannot read", path_);
+    }
+  }
+
+ private:
+  Descriptor fd_;
+  std::string path_;
+};
+
+class PosixInput final : public InputFile {
+ public:
+  PosixInput(std::string path, const struct stat& st)
+      : InputFile(path.substr(path.rfind('/') + 1), static_cast<uint64_t>(st.st_size), st.st_mtime),
+        path_(std::move(path)) {}
+  std::unique_ptr<Reader> Open() const override {
+    struct stat st;
+    return std::make_unique<PosixReader>(OpenForReading(path_, st), path_);
+  }
+
+ private:
+  std::string path_;
+};
+
+class PosixOutput final : public OutputFile {
+ public:
+  explicit PosixOutput(std::string target) : target_(std::move(target)) {
+    std::vector<char> name(target_.begin(), target_.end());
+    for (char c : std::string_view(".XXXXXX")) name.push_back(c);
+    name.push_back('\0');
+    fd_ = ::mkstemp(name.data());
+    if (fd_ < 0) Fail("cannot create a file beside", target_);
+    temp_ = name.data();
+  }
+  ~PosixOutput() override {
+    if (fd_ >= 0) ::close(fd_);
+    if (!committed_) ::unlink(temp_.c_str());
+  }
+
+  void Write(const void* data, size_t size) override {
+    const auto* bytes = static_cast<const char*>(data);
+    while (size > 0) {
+      ssize_t put = ::write(fd_, bytes, size);
+      if (put < 0 && errno == EINTR) continue;
+      if (put <= 0) Fail("cannot write", temp_);
+      bytes += put;
+      size -= static_cast<size_t>(put);
+    }
+  }
+  void Seek(uint64_t offset) override {
+    if (::lseek(fd_, static_cast<off_t>(offset), SEEK_SET) < 0) Fail("cannot seek in", temp_);
+  }
+  void Truncate() override {
+    off_t at = ::lseek(fd_, 0, SEEK_CUR);
+    if (at < 0 || ::ftruncate(fd_, at) != 0) Fail("cannot truncate", temp_);
+  }
+  void Commit() override {
+    // mkstemp makes the file private; an archive is an ordinary file.
+    if (::fchmod(fd_, 0644) != 0) Fail("cannot set the mode of", temp_);
+    const int fd = std::exchange(fd_, -1);
+    if (::close(fd) != 0) Fail("cannot write", temp_);
+    if (::rename(temp_.c_str(), target_.c_str()) != 0) Fail("cannot rename to", target_);
+    committed_ = true;
+  }
+
+ private:
+  std::string target_;
+  std::string temp_;
+  int fd_ = -1;
+  bool committed_ = false;
+};
+
+}  // namespace
+
+std::unique_ptr<InputFile> OpenPosixInput(const std::string& path) {
+  struct stat st;
+  Descriptor fd(OpenForReading(path, st));
+  return std::make_unique<PosixInput>(path, st);
+}
+
+std::unique_ptr<OutputFile> CreatePosixOutput(const std::string& target) {
+  return std::make_unique<PosixOutput>(target);
+}
+
+}  // namespace ostrel

@@ -1,0 +1,19 @@
+#pragma once
+// Input and output files for the native build (POSIX).
+#include <memory>
+#include <string>
+
+#include "archive/input.h"
+#include "archive/output.h"
+
+namespace ostrel {
+
+// A regular file, named in the archive by the part of `path` after the last
+// "/". Throws ArchiveError when it is missing, not a regular file or cannot be
+// opened for reading.
+std::unique_ptr<InputFile> OpenPosixInput(const std::string& path);
+
+// A new file beside `target` ("target.XXXXXX"), moved to `target` by Commit.
+std::unique_ptr<OutputFile> CreatePosixOutput(const std::string& target);
+
+}  // namespace ostrel

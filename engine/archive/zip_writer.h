@@ -1,0 +1,13 @@
+#pragma once
+// The ZIP container: local headers, the central directory and the end
+// records, with ZIP64 records exactly where a size, an offset or the entry
+// count does not fit the classic fields. The entries' data comes from an
+// EntryPipeline.
+#include "archive/archive_stream.h"
+#include "archive/entry_pipeline.h"
+
+namespace ostrel {
+
+void WriteZip(const FileList& files, ArchiveStream& out, EntryPipeline& pipeline);
+
+}  // namespace ostrel

@@ -1,0 +1,29 @@
+// OstrelAPI.dll's exports. Nothing thrown inside may cross into the caller:
+// Outlook's thread runs these.
+#define OSTREL_API_BUILD
+#include "OstrelAPI.h"
+
+#include "dll/merge_job.h"
+#include "dll/plugins.h"
+
+void __stdcall LoadPlugIns() { ostrel::plugins::Load(); }
+
+void __stdcall FreePlugIns() { ostrel::plugins::Free(); }
+
+const char* __stdcall GetCompressibleArchives() {
+  try {
+    return ostrel::plugins::ArchiveTypes();
+  } catch (...) {
+    return nullptr;
+  }
+}
+
+int32_t __stdcall CreateMergedArchive(const char* archivePath, int32_t, const char* files, const char* profile) {
+  if (!archivePath || !files || !ostrel::plugins::Loaded()) return 0;
+  try {
+    ostrel::MergeFiles(archivePath, files, profile ? profile : "");
+    return 1;
+  } catch (...) {
+    return 0;
+  }
+}

@@ -1,0 +1,25 @@
+#include "dll/merge_job.h"
+
+#include "archive/format.h"
+#include "archive/merge.h"
+#include "dll/profile.h"
+#include "dll/win_files.h"
+#include "text/comma_text.h"
+
+namespace ostrel {
+
+void MergeFiles(const std::string& archivePath, const std::string& fileList, const std::string& profile) {
+  const std::optional<ArchiveFormat> format = FormatForPath(archivePath);
+  if (!format) throw ArchiveError("no archive type for " + archivePath);
+  const std::vector<std::string> paths = pravel::ReadCommaText(fileList);
+  if (paths.empty()) throw ArchiveError("no files to merge");
+  // Every file is looked at before anything is written, so that a missing
+  // one costs no temporary archive.
+  FileList files;
+  for (const std::string& path : paths) files.push_back(OpenWinInput(path));
+  const int level = ReadCompressionLevel(FormatName(*format), profile);
+  std::unique_ptr<OutputFile> out = CreateWinOutput(archivePath);
+  WriteArchive(*format, files, level, *out);
+}
+
+}  // namespace ostrel

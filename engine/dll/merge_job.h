@@ -1,0 +1,13 @@
+#pragma once
+// CreateMergedArchive's work: from the ANSI arguments to a committed archive.
+#include <string>
+
+namespace ostrel {
+
+// Merges the files of the comma text `fileList` into `archivePath`, whose
+// extension names the format, at the level of `profile` for that type.
+// Throws (ArchiveError and others) on any failure; nothing is then left at
+// `archivePath` beyond what was there before.
+void MergeFiles(const std::string& archivePath, const std::string& fileList, const std::string& profile);
+
+}  // namespace ostrel

@@ -1,0 +1,142 @@
+#include "dll/win_files.h"
+
+#include <windows.h>
+
+#include "path.h"
+#include "win/ansi.h"
+#include "win/handles.h"
+
+namespace ostrel {
+namespace {
+
+[[noreturn]] void Fail(const std::string& what, const std::string& path) {
+  throw ArchiveError(what + " " + path + " (error " + std::to_string(GetLastError()) + ")");
+}
+
+// 100-ns intervals since 1601 to seconds since 1970, rounded down.
+int64_t UnixTime(const FILETIME& ft) {
+  const int64_t ticks = static_cast<int64_t>(static_cast<uint64_t>(ft.dwHighDateTime) << 32 | ft.dwLowDateTime);
+  const int64_t since1970 = ticks - 116444736000000000LL;
+  return since1970 >= 0 ? since1970 / 10000000 : -((-since1970 + 9999999) / 10000000);
+}
+
+std::string WideToUtf8(const std::wstring& wide) {
+  if (wide.empty()) return {};
+  const int n = WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), nullptr, 0, nullptr,
+                                    nullptr);
+  std::string utf8(static_cast<size_t>(n), '\0');
+  WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), utf8.data(), n, nullptr, nullptr);
+  return utf8;
+}
+
+pravel::FileHandle OpenForReading(const std::string& path, BY_HANDLE_FILE_INFORMATION& info) {
+  pravel::FileHandle file(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                      OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+  if (!file) Fail("cannot open", path);
+  if (!GetFileInformationByHandle(file.Get(), &info)) Fail("cannot examine", path);
+  if ((info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) || GetFileType(file.Get()) != FILE_TYPE_DISK) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    Fail("not a regular file:", path);
+  }
+  return file;
+}
+
+class WinReader final : public Reader {
+ public:
+  WinReader(pravel::FileHandle file, std::string path) : file_(std::move(file)), path_(std::move(path)) {}
+  size_t Read(void* buffer, size_t size) override {
+    DWORD got = 0;
+    const DWORD want = size > (1u << 30) ? (1u << 30) : static_cast<DWORD>(size);
+    if (!ReadFile(file_.Get(), buffer, want, &got, nullptr)) Fail("cannot read", path_);
+    return got;
+  }
+
+ private:
+  pravel::FileHandle file_;
+  std::string path_;
+};
+
+class WinInput final : public InputFile {
+ public:
+  WinInput(std::string path, const BY_HANDLE_FILE_INFORMATION& info)
+      : InputFile(ArchiveName(path), static_cast<uint64_t>(info.nFileSizeHigh) << 32 | info.nFileSizeLow,
+                  UnixTime(info.ftLastWriteTime)),
+        path_(std::move(path)) {}
+  std::unique_ptr<Reader> Open() const override {
+    BY_HANDLE_FILE_INFORMATION info;
+    return std::make_unique<WinReader>(OpenForReading(path_, info), path_);
+  }
+
+ private:
+  std::string path_;
+};
+
+class WinOutput final : public OutputFile {
+ public:
+  explicit WinOutput(std::string target) : target_(std::move(target)) {
+    const std::string folder = pravel::ExtractFilePath(target_);
+    char temp[MAX_PATH];
+    if (!GetTempFileNameA(folder.empty() ? "." : folder.c_str(), "ost", 0, temp)) Fail("cannot create a file beside", target_);
+    temp_ = temp;
+    file_ = pravel::FileHandle(
+        CreateFileA(temp, GENERIC_WRITE, 0, nullptr, TRUNCATE_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file_) {
+      DeleteFileA(temp_.c_str());
+      Fail("cannot open", temp_);
+    }
+  }
+  ~WinOutput() override {
+    file_.Reset();
+    if (!committed_) DeleteFileA(temp_.c_str());
+  }
+
+  void Write(const void* data, size_t size) override {
+    const auto* bytes = static_cast<const char*>(data);
+    while (size > 0) {
+      const DWORD piece = size > (1u << 30) ? (1u << 30) : static_cast<DWORD>(size);
+      DWORD put = 0;
+      if (!WriteFile(file_.Get(), bytes, piece, &put, nullptr) || put == 0) Fail("cannot write", temp_);
+      bytes += put;
+      size -= put;
+    }
+  }
+  void Seek(uint64_t offset) override {
+    LARGE_INTEGER at;
+    at.QuadPart = static_cast<LONGLONG>(offset);
+    if (!SetFilePointerEx(file_.Get(), at, nullptr, FILE_BEGIN)) Fail("cannot seek in", temp_);
+  }
+  void Truncate() override {
+    if (!SetEndOfFile(file_.Get())) Fail("cannot truncate", temp_);
+  }
+  void Commit() override {
+    file_.Reset();
+    if (!MoveFileExA(temp_.c_str(), target_.c_str(), MOVEFILE_REPLACE_EXISTING)) Fail("cannot replace", target_);
+    committed_ = true;
+  }
+
+ private:
+  std::string target_;
+  std::string temp_;
+  pravel::FileHandle file_;
+  bool committed_ = false;
+};
+
+}  // namespace
+
+std::string ArchiveName(const std::string& path) {
+  std::string name = pravel::ExtractFileName(path);
+  // "/" is never a trail byte, so it can be looked for byte by byte.
+  const size_t slash = name.rfind('/');
+  if (slash != std::string::npos) name.erase(0, slash + 1);
+  return WideToUtf8(pravel::AnsiToWide(name));
+}
+
+std::unique_ptr<InputFile> OpenWinInput(const std::string& path) {
+  BY_HANDLE_FILE_INFORMATION info;
+  pravel::FileHandle file = OpenForReading(path, info);
+  return std::make_unique<WinInput>(path, info);
+}
+
+std::unique_ptr<OutputFile> CreateWinOutput(const std::string& target) { return std::make_unique<WinOutput>(target); }
+
+}  // namespace ostrel

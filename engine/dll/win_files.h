@@ -1,0 +1,22 @@
+#pragma once
+// Input and output files of the DLL: Win32 calls on ANSI paths (system code
+// page), with the names inside archives converted to UTF-8.
+#include <memory>
+#include <string>
+
+#include "archive/input.h"
+#include "archive/output.h"
+
+namespace ostrel {
+
+// A regular file, named in the archive by its file-name part. Throws
+// ArchiveError when it is missing, a folder, or cannot be opened for reading.
+std::unique_ptr<InputFile> OpenWinInput(const std::string& path);
+
+// A new file in the target's folder, moved over `target` by Commit.
+std::unique_ptr<OutputFile> CreateWinOutput(const std::string& target);
+
+// The file-name part of an ANSI path (after the last "\", ":" or "/"), in UTF-8.
+std::string ArchiveName(const std::string& path);
+
+}  // namespace ostrel

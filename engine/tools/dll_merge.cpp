@@ -1,0 +1,93 @@
+// ostrel-merge.exe: merges files into an archive through OstrelAPI.dll, as the
+// add-in does, and prints what the archive holds.
+//   ostrel-merge.exe [--engine PATH] ARCHIVE FILE...
+// The level is the one of the "Shell" profile for the archive's type.
+#include <windows.h>
+
+#include <cstdio>
+#include <cstring>
+#include <exception>
+#include <string>
+#include <vector>
+
+#include "OstrelAPI.h"
+#include "archive/format.h"
+#include "print_listing.h"
+#include "text/comma_text.h"
+
+namespace {
+
+int Usage() {
+  std::fprintf(stderr, "usage: ostrel-merge [--engine OstrelAPI.dll] ARCHIVE.zip|.tar|.tgz FILE...\n");
+  return 2;
+}
+
+std::string FullPath(const char* path) {
+  char full[MAX_PATH];
+  const DWORD n = GetFullPathNameA(path, MAX_PATH, full, nullptr);
+  return n && n < MAX_PATH ? std::string(full, n) : std::string(path);
+}
+
+struct Library {
+  explicit Library(const char* path) : module(LoadLibraryA(path)) {}
+  ~Library() {
+    if (module) FreeLibrary(module);
+  }
+  Library(const Library&) = delete;
+  Library& operator=(const Library&) = delete;
+  template <class Fn>
+  Fn Get(const char* name) const {
+    return reinterpret_cast<Fn>(reinterpret_cast<void*>(GetProcAddress(module, name)));
+  }
+  HMODULE module;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const char* engine = "OstrelAPI.dll";
+  int arg = 1;
+  if (arg + 1 < argc && !std::strcmp(argv[arg], "--engine")) {
+    engine = argv[arg + 1];
+    arg += 2;
+  }
+  if (argc - arg < 2) return Usage();
+  const std::string archive = FullPath(argv[arg++]);
+  std::vector<std::string> files;
+  for (; arg < argc; ++arg) files.push_back(FullPath(argv[arg]));
+
+  Library api(engine);
+  if (!api.module) {
+    std::fprintf(stderr, "ostrel-merge: cannot load %s\n", engine);
+    return 1;
+  }
+  auto load = api.Get<LoadPlugInsFn>("LoadPlugIns");
+  auto free = api.Get<FreePlugInsFn>("FreePlugIns");
+  auto types = api.Get<GetCompressibleArchivesFn>("GetCompressibleArchives");
+  auto merge = api.Get<CreateMergedArchiveFn>("CreateMergedArchive");
+  if (!load || !free || !types || !merge) {
+    std::fprintf(stderr, "ostrel-merge: %s lacks the engine's exports\n", engine);
+    return 1;
+  }
+  load();
+  const char* offered = types();
+  const int32_t merged = merge(archive.c_str(), 0, pravel::WriteCommaText(files).c_str(), "Shell");
+  free();
+  if (!merged) {
+    std::fprintf(stderr, "ostrel-merge: the engine could not create %s (it offers %s)\n", archive.c_str(),
+                 offered ? offered : "nothing");
+    return 1;
+  }
+  try {
+    const auto format = ostrel::FormatForPath(archive);
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    GetFileAttributesExA(archive.c_str(), GetFileExInfoStandard, &data);
+    std::printf("%s (%s, %llu bytes)\n", archive.c_str(), ostrel::FormatName(*format),
+                static_cast<unsigned long long>(data.nFileSizeHigh) << 32 | data.nFileSizeLow);
+    ostrel::PrintListing(stdout, *format, archive);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "ostrel-merge: %s\n", e.what());
+    return 1;
+  }
+  return 0;
+}

@@ -1,0 +1,62 @@
+// ostrel-merge (native): merges files into an archive with the archive library
+// itself, for tests, sanitizers and benchmarks, and prints what it holds.
+//   ostrel-merge [-l LEVEL] [-q] ARCHIVE FILE...
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <exception>
+#include <string>
+
+#include "archive/format.h"
+#include "archive/merge.h"
+#include "archive/posix_files.h"
+#include "print_listing.h"
+
+namespace {
+
+int Usage() {
+  std::fprintf(stderr, "usage: ostrel-merge [-l LEVEL] [-q] ARCHIVE.zip|.tar|.tgz FILE...\n");
+  return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  int level = 6;
+  bool quiet = false;
+  int arg = 1;
+  for (; arg < argc && argv[arg][0] == '-'; ++arg) {
+    if (!std::strcmp(argv[arg], "-q")) {
+      quiet = true;
+    } else if (!std::strcmp(argv[arg], "-l") && arg + 1 < argc) {
+      level = std::atoi(argv[++arg]);
+    } else {
+      return Usage();
+    }
+  }
+  if (argc - arg < 2) return Usage();
+  const std::string archive = argv[arg++];
+  const auto format = ostrel::FormatForPath(archive);
+  if (!format) {
+    std::fprintf(stderr, "ostrel-merge: %s: not a .zip, .tar or .tgz name\n", archive.c_str());
+    return 1;
+  }
+  try {
+    ostrel::FileList files;
+    for (; arg < argc; ++arg) files.push_back(ostrel::OpenPosixInput(argv[arg]));
+    auto out = ostrel::CreatePosixOutput(archive);
+    ostrel::WriteArchive(*format, files, level, *out);
+    if (quiet) return 0;
+    struct stat st {};
+    ::stat(archive.c_str(), &st);
+    std::printf("%s (%s, %lld bytes)\n", archive.c_str(), ostrel::FormatName(*format),
+                static_cast<long long>(st.st_size));
+    ostrel::PrintListing(stdout, *format, archive);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "ostrel-merge: %s\n", e.what());
+    return 1;
+  }
+  return 0;
+}
