@@ -1,0 +1,110 @@
+#include "sampler/engine_library.h"
+
+#include <array>
+#include <utility>
+
+#include "text/comma_text.h"
+
+namespace ostrel::sampler {
+namespace {
+
+constexpr std::array<const char*, 4> kRequiredExports{"LoadPlugIns", "FreePlugIns", "GetCompressibleArchives",
+                                                      "CreateMergedArchive"};
+
+std::string SystemMessage(DWORD error) {
+  char* text = nullptr;
+  const DWORD n = FormatMessageA(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
+                                     FORMAT_MESSAGE_IGNORE_INSERTS,
+                                 nullptr, error, 0, reinterpret_cast<LPSTR>(&text), 0, nullptr);
+  std::string message = n ? std::string(text, n) : "Windows error " + std::to_string(error);
+  if (text) LocalFree(text);
+  while (!message.empty() && (message.back() == '\n' || message.back() == '\r' || message.back() == ' '))
+    message.pop_back();
+  return message;
+}
+
+class Module {
+ public:
+  explicit Module(HMODULE module) : module_(module) {}
+  ~Module() {
+    if (module_) FreeLibrary(module_);
+  }
+  Module(const Module&) = delete;
+  Module& operator=(const Module&) = delete;
+  HMODULE Get() const { return module_; }
+  HMODULE Release() { return std::exchange(module_, nullptr); }
+
+ private:
+  HMODULE module_;
+};
+
+HMODULE Load(const std::string& path, DWORD flags) {
+  HMODULE module = LoadLibraryExA(path.c_str(), nullptr, flags);
+  if (!module) {
+    std::string reason = SystemMessage(GetLastError());
+    if (const size_t at = reason.find("%1"); at != std::string::npos) reason.replace(at, 2, "the file");
+    throw EngineError("The archive engine \"" + path + "\" cannot be loaded: " + reason);
+  }
+  return module;
+}
+
+void CheckExports(HMODULE module, const std::string& path) {
+  std::string missing;
+  for (const char* name : kRequiredExports) {
+    if (GetProcAddress(module, name)) continue;
+    if (!missing.empty()) missing += ", ";
+    missing += name;
+  }
+  if (!missing.empty())
+    throw EngineError("\"" + path + "\" is not a Pravel archive engine: it does not export " + missing + ".");
+}
+
+template <class Fn>
+Fn Export(HMODULE module, const char* name) {
+  return reinterpret_cast<Fn>(reinterpret_cast<void*>(GetProcAddress(module, name)));
+}
+
+}  // namespace
+
+bool IsFullPath(const std::string& path) {
+  const auto letter = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); };
+  if (path.size() >= 3 && letter(path[0]) && path[1] == ':' && (path[2] == '\\' || path[2] == '/')) return true;
+  return path.size() >= 3 && path[0] == '\\' && path[1] == '\\' && path[2] != '\\';
+}
+
+EngineLibrary::EngineLibrary(const std::string& path) {
+  if (!IsFullPath(path))
+    throw EngineError("The archive engine must be named by its full path, such as "
+                      "C:\\Windows\\System32\\OstrelAPI.dll; \"" +
+                      path + "\" is not one.");
+  const DWORD attributes = GetFileAttributesA(path.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES) throw EngineError("The archive engine \"" + path + "\" was not found.");
+  if (attributes & FILE_ATTRIBUTE_DIRECTORY)
+    throw EngineError("\"" + path + "\" is a folder, not an archive engine.");
+  {
+    // Mapped without running any of its code, to see whether it is an engine at all.
+    Module probe(Load(path, DONT_RESOLVE_DLL_REFERENCES));
+    CheckExports(probe.Get(), path);
+  }
+  // Its own folder first for what it imports; never the current folder.
+  Module engine(Load(path, LOAD_WITH_ALTERED_SEARCH_PATH));
+  CheckExports(engine.Get(), path);
+  functions_.loadPlugIns = Export<LoadPlugInsFn>(engine.Get(), "LoadPlugIns");
+  functions_.freePlugIns = Export<FreePlugInsFn>(engine.Get(), "FreePlugIns");
+  functions_.getCompressibleArchives = Export<GetCompressibleArchivesFn>(engine.Get(), "GetCompressibleArchives");
+  functions_.createMergedArchive = Export<CreateMergedArchiveFn>(engine.Get(), "CreateMergedArchive");
+  functions_.loadPlugIns();
+  module_ = engine.Release();
+}
+
+EngineLibrary::~EngineLibrary() {
+  functions_.freePlugIns();
+  FreeLibrary(module_);
+}
+
+std::vector<std::string> EngineLibrary::CreatableTypes() const {
+  const char* list = functions_.getCompressibleArchives();
+  return list ? pravel::ReadCommaText(list) : std::vector<std::string>{};
+}
+
+}  // namespace ostrel::sampler

@@ -1,0 +1,57 @@
+#include "sampler/work_folder.h"
+
+#include <windows.h>
+
+#include <cstdio>
+#include <stdexcept>
+
+#include "path.h"
+#include "win/handles.h"
+
+namespace ostrel::sampler {
+
+WorkFolder::WorkFolder() {
+  char temp[MAX_PATH + 1] = {};
+  if (!GetTempPathA(sizeof temp, temp)) throw std::runtime_error("Windows reports no temporary folder.");
+  // CreateDirectory fails on a name that exists, so a folder that someone
+  // else made is never taken over.
+  const unsigned seed = GetCurrentProcessId() ^ static_cast<unsigned>(GetTickCount64());
+  for (unsigned attempt = 0; attempt < 100; ++attempt) {
+    char name[40];
+    std::snprintf(name, sizeof name, "OstrelSampler-%08X", seed + attempt * 0x9E3779B9u);
+    const std::string folder = pravel::AppendBackslash(temp) + name;
+    if (CreateDirectoryA(folder.c_str(), nullptr)) {
+      path_ = folder + "\\";
+      return;
+    }
+    if (GetLastError() != ERROR_ALREADY_EXISTS) break;
+  }
+  throw std::runtime_error(std::string("No folder for the sample archives can be created in ") + temp + ".");
+}
+
+WorkFolder::~WorkFolder() { RemoveFolder(path_); }
+
+void RemoveFolder(const std::string& folder) {
+  const std::string dir = pravel::AppendBackslash(folder);
+  WIN32_FIND_DATAA entry;
+  pravel::FindHandle search(FindFirstFileA((dir + "*").c_str(), &entry));
+  if (search) {
+    do {
+      const std::string name = entry.cFileName;
+      if (name == "." || name == "..") continue;
+      const std::string child = dir + name;
+      const DWORD attributes = entry.dwFileAttributes;
+      if (attributes & FILE_ATTRIBUTE_READONLY) SetFileAttributesA(child.c_str(), attributes & ~FILE_ATTRIBUTE_READONLY);
+      if ((attributes & FILE_ATTRIBUTE_DIRECTORY) && !(attributes & FILE_ATTRIBUTE_REPARSE_POINT))
+        RemoveFolder(child);
+      else if (attributes & FILE_ATTRIBUTE_DIRECTORY)
+        RemoveDirectoryA(child.c_str());
+      else
+        DeleteFileA(child.c_str());
+    } while (FindNextFileA(search.Get(), &entry));
+  }
+  search.Reset();
+  RemoveDirectoryA(dir.c_str());
+}
+
+}  // namespace ostrel::sampler
