@@ -19,11 +19,15 @@ std::string RegistryAccessor::ReadString(const std::string& name) const {
   DWORD size = 0;
   if (RegQueryValueExA(key_.Get(), name.c_str(), nullptr, &type, nullptr, &size) != ERROR_SUCCESS) return {};
   if (type != REG_SZ && type != REG_EXPAND_SZ) throw RegistryError("Invalid data type for '" + name + "'");
-  std::vector<char> data(size + 1, '\0');
-  if (RegQueryValueExA(key_.Get(), name.c_str(), nullptr, &type, reinterpret_cast<BYTE*>(data.data()), &size) !=
-      ERROR_SUCCESS)
-    return {};
-  return std::string(data.data());
+  // The value may grow between the two queries; then ask again.
+  for (;;) {
+    std::vector<char> data(size + 1, '\0');
+    LONG rc = RegQueryValueExA(key_.Get(), name.c_str(), nullptr, &type, reinterpret_cast<BYTE*>(data.data()), &size);
+    if (rc == ERROR_MORE_DATA) continue;
+    if (rc != ERROR_SUCCESS) return {};
+    if (type != REG_SZ && type != REG_EXPAND_SZ) throw RegistryError("Invalid data type for '" + name + "'");
+    return std::string(data.data());
+  }
 }
 
 void RegistryAccessor::WriteString(const std::string& name, const std::string& value) {

@@ -10,7 +10,9 @@ namespace {
 constexpr char kProbeParent[] = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Shell Extensions\\Approved\\TLVN";
 
 TEST(IsRegistryWritable, ProbesOnceAndCleansUp) {
+  // A probe key left behind, with a sub-key, goes with the probe.
   test::DeleteTree(HKEY_LOCAL_MACHINE, kProbeParent);
+  test::SetString(HKEY_LOCAL_MACHINE, std::string(kProbeKeyPath) + "\\Left", "Test", "Value");
   EXPECT_TRUE(IsRegistryWritable());
   // The probe key is gone again; its parent stays.
   EXPECT_FALSE(test::KeyExists(HKEY_LOCAL_MACHINE, kProbeKeyPath));

@@ -40,26 +40,39 @@ TEST_F(SettingsKey, StringTypesReadAsTheirTextUpToTheFirstZero) {
   SetString(HKEY_LOCAL_MACHINE, settings::kKeyPath, "", "%TEMP%\\x", REG_EXPAND_SZ);
   const char twoStrings[] = "yes\0no";
   test::SetRaw(HKEY_LOCAL_MACHINE, settings::kKeyPath, "note", REG_SZ, twoStrings, sizeof twoStrings);
+  test::SetRaw(HKEY_LOCAL_MACHINE, settings::kKeyPath, "unterminated", REG_SZ, "TGZ", 3);
+  test::SetRaw(HKEY_LOCAL_MACHINE, settings::kKeyPath, "empty", REG_SZ, "", 0);
   RegistryAccessor key = settings::Open(KEY_READ);
   EXPECT_EQ(key.ReadString(""), "%TEMP%\\x");
   EXPECT_EQ(key.ReadString("note"), "yes");
+  EXPECT_EQ(key.ReadString("unterminated"), "TGZ");
+  EXPECT_EQ(key.ReadString("empty"), "");
 }
 
 TEST_F(SettingsKey, OtherTypesCannotBeRead) {
-  SetDword(HKEY_LOCAL_MACHINE, settings::kKeyPath, "", 1);
-  SetDword(HKEY_LOCAL_MACHINE, settings::kKeyPath, "note", 1);
-  RegistryAccessor key = settings::Open(KEY_READ);
-  try {
-    key.ReadString("");
-    FAIL() << "a number read as a string";
-  } catch (const RegistryError& e) {
-    EXPECT_STREQ(e.what(), "Invalid data type for ''");
-  }
-  try {
-    key.ReadString("note");
-    FAIL() << "a number read as a string";
-  } catch (const RegistryError& e) {
-    EXPECT_STREQ(e.what(), "Invalid data type for 'note'");
+  const DWORD number = 1;
+  const char multi[] = "ZIP\0TAR\0";
+  const struct {
+    DWORD type;
+    const void* data;
+    DWORD size;
+  } cases[] = {
+      {REG_DWORD, &number, sizeof number},
+      {REG_BINARY, "ZIP", 3},
+      {REG_MULTI_SZ, multi, sizeof multi},
+      {REG_NONE, "", 0},
+  };
+  for (const auto& c : cases) {
+    for (const char* name : {"", "note"}) {
+      test::SetRaw(HKEY_LOCAL_MACHINE, settings::kKeyPath, name, c.type, c.data, c.size);
+      RegistryAccessor key = settings::Open(KEY_READ);
+      try {
+        key.ReadString(name);
+        ADD_FAILURE() << "type " << c.type << " read as a string";
+      } catch (const RegistryError& e) {
+        EXPECT_EQ(e.what(), "Invalid data type for '" + std::string(name) + "'") << c.type;
+      }
+    }
   }
 }
 

@@ -1,0 +1,53 @@
+#include "extraction_note.h"
+
+#include <windows.h>
+
+#include "item_access.h"
+#include "send_texts.h"
+#include "settings.h"
+#include "win/com_error.h"
+#include "win/handles.h"
+#include "work_folder.h"
+
+namespace pravel {
+namespace {
+
+void WriteNote(const std::string& path, const std::string& text) {
+  FileHandle file(CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
+                              nullptr));
+  if (!file) throw Error("Cannot create " + path, HRESULT_FROM_WIN32(GetLastError()));
+  DWORD written = 0;
+  if (!WriteFile(file.Get(), text.data(), static_cast<DWORD>(text.size()), &written, nullptr) ||
+      written != text.size())
+    throw Error("Cannot write " + path, HRESULT_FROM_WIN32(GetLastError()));
+}
+
+}  // namespace
+
+std::string ExtractionNote(const std::string& archiveType) {
+  std::string note;
+  for (const char* line : send_texts::kNoteLines) {
+    for (const char* c = line; *c; ++c) {
+      if (*c == send_texts::kArchiveTypeMark) {
+        note += archiveType;
+      } else if (*c == send_texts::kAddressMark) {
+        note += send_texts::kDownloadAddress;
+      } else {
+        note += *c;
+      }
+    }
+    note += "\r\n";
+  }
+  return note;
+}
+
+void AddExtractionNote(IDispatch* item, const WorkFolder& work, const std::string& archiveType) {
+  // The key stays open until the note is attached.
+  RegistryAccessor key = settings::Open(KEY_READ, settings::kKeyPathWithBackslash);
+  if (key.ReadString(settings::kNoteValue) != settings::kNoteOn) return;
+  const std::string path = work.OwnPath() + send_texts::kNoteFileName;
+  WriteNote(path, ExtractionNote(archiveType));
+  item::Add(item, path, 1, send_texts::kNoteDisplayName);
+}
+
+}  // namespace pravel

@@ -1,0 +1,150 @@
+#include "attachments.h"
+
+#include <algorithm>
+
+#include "item_files.h"
+#include "path.h"
+
+namespace pravel::standin {
+namespace {
+
+enum : DISPID { kCount = 1, kItem, kAdd };
+enum : DISPID { kPathName = 1, kFileName, kSaveAsFile, kDelete };
+
+// Attachments.Add's only Type: a copy of the file, by value.
+constexpr long kByValue = 1;
+
+// Outlook's answer for a member of an attachment that was deleted.
+constexpr HRESULT kObjectDeleted = E_FAIL;
+
+}  // namespace
+
+ComPtr<AttachmentsObject> AttachmentsObject::Create(std::shared_ptr<ItemState> state) {
+  return ComPtr<AttachmentsObject>::Adopt(new AttachmentsObject(std::move(state)));
+}
+
+AttachmentsObject::AttachmentsObject(std::shared_ptr<ItemState> state)
+    : ItemDispatch({{L"Count", kCount}, {L"Item", kItem}, {L"Add", kAdd}}), state_(std::move(state)) {
+  ++state_->liveObjects;
+}
+
+AttachmentsObject::~AttachmentsObject() { --state_->liveObjects; }
+
+HRESULT AttachmentsObject::Call(DISPID id, WORD flags, const DISPPARAMS& params, VARIANT* result) {
+  switch (id) {
+    case kCount: {
+      state_->calls.push_back("Count");
+      if (!IsPropertyGet(flags)) return DISP_E_MEMBERNOTFOUND;
+      if (HRESULT hr = state_->faults.Next("Count", {}); FAILED(hr)) return hr;
+      ReturnLong(result, static_cast<long>(state_->attachments.size()));
+      return S_OK;
+    }
+    case kItem: {
+      const VARIANT* arg = Argument(params, 0);
+      long index = 0;
+      if (!arg || params.cArgs != 1) return DISP_E_BADPARAMCOUNT;
+      if (HRESULT hr = ArgumentAsLong(*arg, index); FAILED(hr)) return hr;
+      state_->calls.push_back("Item(" + std::to_string(index) + ")");
+      if (!IsPropertyGet(flags)) return DISP_E_MEMBERNOTFOUND;
+      if (HRESULT hr = state_->faults.Next("Item", {}); FAILED(hr)) return hr;
+      if (index < 1 || index > static_cast<long>(state_->attachments.size())) return DISP_E_BADINDEX;
+      ReturnObject(result, AttachmentObject::Create(state_, state_->attachments[index - 1]).Detach());
+      return S_OK;
+    }
+    case kAdd:
+      if (!IsMethodCall(flags)) return DISP_E_MEMBERNOTFOUND;
+      return Add(params, result);
+  }
+  return DISP_E_MEMBERNOTFOUND;
+}
+
+HRESULT AttachmentsObject::Add(const DISPPARAMS& params, VARIANT* result) {
+  if (params.cArgs < 1 || params.cArgs > 4) return DISP_E_BADPARAMCOUNT;
+  const VARIANT* sourceArg = Argument(params, 0);
+  if (!sourceArg) return DISP_E_PARAMNOTFOUND;
+  std::string source;
+  if (HRESULT hr = ArgumentAsString(*sourceArg, source); FAILED(hr)) return hr;
+  const std::string fileName = ExtractFileName(source);
+  state_->calls.push_back("Add(" + fileName + ")");
+  if (HRESULT hr = state_->faults.Next("Add", fileName); FAILED(hr)) return hr;
+  state_->RunHooks("Add", source);
+
+  long type = kByValue;
+  if (const VARIANT* a = Argument(params, 1)) {
+    if (HRESULT hr = ArgumentAsLong(*a, type); FAILED(hr)) return hr;
+  }
+  if (type != kByValue) return E_INVALIDARG;
+  const long count = static_cast<long>(state_->attachments.size());
+  long position = count + 1;
+  if (const VARIANT* a = Argument(params, 2)) {
+    if (HRESULT hr = ArgumentAsLong(*a, position); FAILED(hr)) return hr;
+    if (position < 1) return E_INVALIDARG;
+    // Past the end means at the end.
+    position = std::min(position, count + 1);
+  }
+  auto data = std::make_shared<AttachmentData>();
+  data->fileName = fileName;
+  data->displayName = fileName;
+  if (const VARIANT* a = Argument(params, 3)) {
+    if (HRESULT hr = ArgumentAsString(*a, data->displayName); FAILED(hr)) return hr;
+  }
+  // By value: the bytes are taken now, so the file may go right after.
+  if (HRESULT hr = ReadWholeFile(source, data->content); FAILED(hr)) return hr;
+
+  state_->attachments.insert(state_->attachments.begin() + (position - 1), data);
+  ReturnObject(result, AttachmentObject::Create(state_, data).Detach());
+  return S_OK;
+}
+
+ComPtr<AttachmentObject> AttachmentObject::Create(std::shared_ptr<ItemState> state,
+                                                  std::shared_ptr<AttachmentData> data) {
+  return ComPtr<AttachmentObject>::Adopt(new AttachmentObject(std::move(state), std::move(data)));
+}
+
+AttachmentObject::AttachmentObject(std::shared_ptr<ItemState> state, std::shared_ptr<AttachmentData> data)
+    : ItemDispatch({{L"PathName", kPathName}, {L"FileName", kFileName}, {L"SaveAsFile", kSaveAsFile},
+                    {L"Delete", kDelete}}),
+      state_(std::move(state)),
+      data_(std::move(data)) {
+  ++state_->liveObjects;
+}
+
+AttachmentObject::~AttachmentObject() { --state_->liveObjects; }
+
+HRESULT AttachmentObject::Call(DISPID id, WORD flags, const DISPPARAMS& params, VARIANT* result) {
+  auto& list = state_->attachments;
+  auto at = std::find(list.begin(), list.end(), data_);
+  const char* member = id == kPathName     ? "PathName"
+                       : id == kFileName   ? "FileName"
+                       : id == kSaveAsFile ? "SaveAsFile"
+                                           : "Delete";
+  state_->calls.push_back(std::string(member) + "(" + data_->fileName + ")");
+  const bool property = id == kPathName || id == kFileName;
+  if (property ? !IsPropertyGet(flags) : !IsMethodCall(flags)) return DISP_E_MEMBERNOTFOUND;
+  if (params.cArgs != (id == kSaveAsFile ? 1u : 0u)) return DISP_E_BADPARAMCOUNT;
+  if (HRESULT hr = state_->faults.Next(member, data_->fileName); FAILED(hr)) return hr;
+  if (at == list.end()) return kObjectDeleted;
+
+  switch (id) {
+    case kPathName:
+      ReturnString(result, data_->pathName);
+      return S_OK;
+    case kFileName:
+      ReturnString(result, data_->fileName);
+      return S_OK;
+    case kSaveAsFile: {
+      const VARIANT* arg = Argument(params, 0);
+      std::string path;
+      if (!arg) return DISP_E_PARAMNOTFOUND;
+      if (HRESULT hr = ArgumentAsString(*arg, path); FAILED(hr)) return hr;
+      state_->RunHooks("SaveAsFile", path);
+      return WriteWholeFile(path, data_->content);
+    }
+    case kDelete:
+      list.erase(at);
+      return S_OK;
+  }
+  return DISP_E_MEMBERNOTFOUND;
+}
+
+}  // namespace pravel::standin

@@ -1,0 +1,41 @@
+#pragma once
+// A mail item's attachment collection and its attachments, as Outlook hands
+// them out: a new object for every Attachments and Item call, each working on
+// the item's shared state.
+//   Attachments: Count, Item(index 1..Count), Add(Source, Type, Position, DisplayName)
+//   Attachment:  PathName, FileName, SaveAsFile(path), Delete()
+#include <memory>
+
+#include "item_dispatch.h"
+#include "item_state.h"
+#include "win/com_ptr.h"
+
+namespace pravel::standin {
+
+class AttachmentsObject final : public ItemDispatch {
+ public:
+  static ComPtr<AttachmentsObject> Create(std::shared_ptr<ItemState> state);
+
+ private:
+  explicit AttachmentsObject(std::shared_ptr<ItemState> state);
+  ~AttachmentsObject() override;
+  HRESULT Call(DISPID id, WORD flags, const DISPPARAMS& params, VARIANT* result) override;
+  HRESULT Add(const DISPPARAMS& params, VARIANT* result);
+
+  std::shared_ptr<ItemState> state_;
+};
+
+class AttachmentObject final : public ItemDispatch {
+ public:
+  static ComPtr<AttachmentObject> Create(std::shared_ptr<ItemState> state, std::shared_ptr<AttachmentData> data);
+
+ private:
+  AttachmentObject(std::shared_ptr<ItemState> state, std::shared_ptr<AttachmentData> data);
+  ~AttachmentObject() override;
+  HRESULT Call(DISPID id, WORD flags, const DISPPARAMS& params, VARIANT* result) override;
+
+  std::shared_ptr<ItemState> state_;
+  std::shared_ptr<AttachmentData> data_;
+};
+
+}  // namespace pravel::standin

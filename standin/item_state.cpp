@@ -1,0 +1,17 @@
+#include "item_state.h"
+
+namespace pravel::standin {
+
+HRESULT ItemFaults::Next(const std::string& member, const std::string& fileName) {
+  HRESULT hr = S_OK;
+  for (Planned& p : faults_) {
+    if (p.fault.member != member) continue;
+    if (!p.fault.fileName.empty() && lstrcmpiA(p.fault.fileName.c_str(), fileName.c_str()) != 0) continue;
+    int n = ++p.seen;
+    bool hit = n >= p.fault.call && (p.fault.times == 0 || n < p.fault.call + p.fault.times);
+    if (hit && hr == S_OK) hr = p.fault.hr;
+  }
+  return hr;
+}
+
+}  // namespace pravel::standin

@@ -1,0 +1,71 @@
+#pragma once
+// What a stand-in mail item holds, shared by the item and the collection and
+// attachment objects it hands out: the attachments in order, the planned
+// failures, the log of calls and the count of objects still alive.
+#include <windows.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace pravel::standin {
+
+struct AttachmentData {
+  // The file the attachment is linked to; empty for a content-only attachment.
+  std::string pathName;
+  std::string fileName;
+  // The name the recipient sees.
+  std::string displayName;
+  std::string content;
+};
+
+// A planned failure: calls of `member`, counted from 1, starting with call
+// `call`, return `hr` without doing anything, `times` calls in a row (0: every
+// call from there on). With `fileName`, only calls on the attachment of that
+// file name count (for Add: the file-name part of its Source).
+struct Fault {
+  std::string member{};
+  HRESULT hr = E_FAIL;
+  int call = 1;
+  int times = 1;
+  std::string fileName{};
+};
+
+class ItemFaults {
+ public:
+  void Plan(Fault fault) { faults_.push_back({std::move(fault), 0}); }
+  // S_OK, or the failure planned for this call.
+  HRESULT Next(const std::string& member, const std::string& fileName);
+
+ private:
+  struct Planned {
+    Fault fault;
+    int seen;
+  };
+  std::vector<Planned> faults_;
+};
+
+// Something that happens outside the item while a call is on its way, such as
+// a virus scanner seizing a fresh file: run with the call's argument (the
+// path for SaveAsFile, the source for Add) before the call does its work.
+using CallHook = std::function<void(const std::string& argument)>;
+
+struct ItemState {
+  std::vector<std::shared_ptr<AttachmentData>> attachments;
+  ItemFaults faults;
+  // One entry per call that reached the item's objects, such as "Count",
+  // "Item(2)", "PathName(b.txt)", "Add(attachment.ZIP)".
+  std::vector<std::string> calls;
+  std::vector<std::pair<std::string, CallHook>> hooks;
+  // Collection and attachment objects handed out and not yet released.
+  int liveObjects = 0;
+
+  void RunHooks(const std::string& member, const std::string& argument) const {
+    for (const auto& [name, hook] : hooks) {
+      if (name == member) hook(argument);
+    }
+  }
+};
+
+}  // namespace pravel::standin

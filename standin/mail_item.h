@@ -1,0 +1,61 @@
+#pragma once
+// The stand-in's mail item: the one member the add-in reaches, Attachments,
+// late-bound by name; and, for tests and the demo, building the item,
+// planning failures, reading the log of calls and seeing what a recipient
+// receives.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "item_dispatch.h"
+#include "item_state.h"
+#include "win/com_ptr.h"
+
+namespace pravel::standin {
+
+enum class AttachmentKind {
+  // As Outlook keeps a file that the user attached: the bytes, no path.
+  ContentOnly,
+  // Linked to the file on disk: PathName names it.
+  FileBacked,
+};
+
+class MailItem final : public ItemDispatch {
+ public:
+  static ComPtr<MailItem> Create();
+  // One attachment per file, in order, each under its file name. Throws when
+  // a file cannot be read.
+  static ComPtr<MailItem> FromFiles(const std::vector<std::string>& paths,
+                                    AttachmentKind kind = AttachmentKind::ContentOnly);
+
+  // The content is read now; the file name and display name are the path's
+  // file-name part.
+  void AddFile(const std::string& path, AttachmentKind kind = AttachmentKind::ContentOnly);
+  void AddContent(const std::string& fileName, const std::string& content, const std::string& displayName = {});
+  // Exactly as given, for attachments no user could make.
+  void AddAttachment(AttachmentData data);
+
+  // The attachments as they stand, in order: what a recipient receives.
+  std::vector<AttachmentData> Attachments() const;
+  // Writes what a recipient receives into `folder` (made when missing):
+  // "attachments.txt" with one line per attachment, "position<TAB>display
+  // name<TAB>file name", and each attachment's content as
+  // folder\position\file name.
+  void WriteReceived(const std::string& folder) const;
+
+  void PlanFault(Fault fault) { state_->faults.Plan(std::move(fault)); }
+  // Runs `hook` at every call of `member` (SaveAsFile or Add) that no fault refuses.
+  void OnCall(std::string member, CallHook hook) { state_->hooks.emplace_back(std::move(member), std::move(hook)); }
+  const std::vector<std::string>& Calls() const { return state_->calls; }
+  void ClearCalls() { state_->calls.clear(); }
+  // Collection and attachment objects handed out and not yet released.
+  int LiveObjects() const { return state_->liveObjects; }
+
+ private:
+  MailItem();
+  HRESULT Call(DISPID id, WORD flags, const DISPPARAMS& params, VARIANT* result) override;
+
+  std::shared_ptr<ItemState> state_;
+};
+
+}  // namespace pravel::standin
