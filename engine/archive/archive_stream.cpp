@@ -6,14 +6,16 @@ namespace ostrel {
 namespace {
 
 constexpr size_t kBufferSize = 1 << 20;
+constexpr size_t kDirectSize = 64 * 1024;
 
 }  // namespace
 
 ArchiveStream::ArchiveStream(OutputFile& file) : file_(file) { buffer_.reserve(kBufferSize); }
 
 void ArchiveStream::Write(const void* data, size_t size) {
-  if (buffer_.size() + size > kBufferSize) Flush();
-  if (size >= kBufferSize) {
+  // Large pieces (file data read in big blocks) go to the file without a copy.
+  if (size >= kDirectSize || buffer_.size() + size > kBufferSize) Flush();
+  if (size >= kDirectSize) {
     file_.Write(data, size);
     flushed_ += size;
     return;

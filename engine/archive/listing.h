@@ -12,8 +12,8 @@ namespace ostrel {
 struct ListedEntry {
   std::string name;  // UTF-8
   uint64_t size = 0;
-  // Bytes of the entry's data in the archive; for TGZ, whose entries are not
-  // compressed one by one, the same as `size`.
+  // Bytes of the entry's data in the archive; for TAR and TGZ (whose tar is
+  // compressed as a whole), the same as `size`.
   uint64_t packedSize = 0;
   std::string method;  // "deflate", "store", "tar"
   int64_t mtime = 0;

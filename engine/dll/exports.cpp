@@ -6,9 +6,21 @@
 #include "dll/merge_job.h"
 #include "dll/plugins.h"
 
-void __stdcall LoadPlugIns() { ostrel::plugins::Load(); }
+void __stdcall LoadPlugIns() {
+  try {
+    ostrel::plugins::Load();
+  } catch (...) {
+    // Without its plug-ins the engine offers no types, which callers handle.
+  }
+}
 
-void __stdcall FreePlugIns() { ostrel::plugins::Free(); }
+void __stdcall FreePlugIns() {
+  try {
+    ostrel::plugins::Free();
+  } catch (...) {
+    // Nothing to give back to a caller that is shutting down.
+  }
+}
 
 const char* __stdcall GetCompressibleArchives() {
   try {
@@ -19,8 +31,8 @@ const char* __stdcall GetCompressibleArchives() {
 }
 
 int32_t __stdcall CreateMergedArchive(const char* archivePath, int32_t, const char* files, const char* profile) {
-  if (!archivePath || !files || !ostrel::plugins::Loaded()) return 0;
   try {
+    if (!archivePath || !files || !ostrel::plugins::Loaded()) return 0;
     ostrel::MergeFiles(archivePath, files, profile ? profile : "");
     return 1;
   } catch (...) {

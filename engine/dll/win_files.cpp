@@ -10,7 +10,8 @@ namespace ostrel {
 namespace {
 
 [[noreturn]] void Fail(const std::string& what, const std::string& path) {
-  throw ArchiveError(what + " " + path + " (error " + std::to_string(GetLastError()) + ")");
+  const DWORD error = GetLastError();
+  throw ArchiveError(what + " " + path + " (error " + std::to_string(error) + ")");
 }
 
 // 100-ns intervals since 1601 to seconds since 1970, rounded down.
@@ -29,12 +30,13 @@ std::string WideToUtf8(const std::wstring& wide) {
   return utf8;
 }
 
-pravel::FileHandle OpenForReading(const std::string& path, BY_HANDLE_FILE_INFORMATION& info) {
+// Folders do not open this way (that takes FILE_FLAG_BACKUP_SEMANTICS), and
+// devices and pipes are not disk files.
+pravel::FileHandle OpenForReading(const std::string& path) {
   pravel::FileHandle file(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                                       OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
   if (!file) Fail("cannot open", path);
-  if (!GetFileInformationByHandle(file.Get(), &info)) Fail("cannot examine", path);
-  if ((info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) || GetFileType(file.Get()) != FILE_TYPE_DISK) {
+  if (GetFileType(file.Get()) != FILE_TYPE_DISK) {
     SetLastError(ERROR_INVALID_PARAMETER);
     Fail("not a regular file:", path);
   }
@@ -58,14 +60,9 @@ class WinReader final : public Reader {
 
 class WinInput final : public InputFile {
  public:
-  WinInput(std::string path, const BY_HANDLE_FILE_INFORMATION& info)
-      : InputFile(ArchiveName(path), static_cast<uint64_t>(info.nFileSizeHigh) << 32 | info.nFileSizeLow,
-                  UnixTime(info.ftLastWriteTime)),
-        path_(std::move(path)) {}
-  std::unique_ptr<Reader> Open() const override {
-    BY_HANDLE_FILE_INFORMATION info;
-    return std::make_unique<WinReader>(OpenForReading(path_, info), path_);
-  }
+  WinInput(std::string path, uint64_t size, int64_t mtime)
+      : InputFile(ArchiveName(path), size, mtime), path_(std::move(path)) {}
+  std::unique_ptr<Reader> Open() const override { return std::make_unique<WinReader>(OpenForReading(path_), path_); }
 
  private:
   std::string path_;
@@ -76,7 +73,8 @@ class WinOutput final : public OutputFile {
   explicit WinOutput(std::string target) : target_(std::move(target)) {
     const std::string folder = pravel::ExtractFilePath(target_);
     char temp[MAX_PATH];
-    if (!GetTempFileNameA(folder.empty() ? "." : folder.c_str(), "ost", 0, temp)) Fail("cannot create a file beside", target_);
+    if (!GetTempFileNameA(folder.empty() ? "." : folder.c_str(), "ost", 0, temp))
+      Fail("cannot create a file beside", target_);
     temp_ = temp;
     file_ = pravel::FileHandle(
         CreateFileA(temp, GENERIC_WRITE, 0, nullptr, TRUNCATE_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
@@ -110,6 +108,12 @@ class WinOutput final : public OutputFile {
   }
   void Commit() override {
     file_.Reset();
+    // Windows refuses to replace a read-only file; say so on every system.
+    const DWORD attributes = GetFileAttributesA(target_.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY)) {
+      SetLastError(ERROR_ACCESS_DENIED);
+      Fail("cannot replace the read-only", target_);
+    }
     if (!MoveFileExA(temp_.c_str(), target_.c_str(), MOVEFILE_REPLACE_EXISTING)) Fail("cannot replace", target_);
     committed_ = true;
   }
@@ -132,9 +136,14 @@ std::string ArchiveName(const std::string& path) {
 }
 
 std::unique_ptr<InputFile> OpenWinInput(const std::string& path) {
-  BY_HANDLE_FILE_INFORMATION info;
-  pravel::FileHandle file = OpenForReading(path, info);
-  return std::make_unique<WinInput>(path, info);
+  // Size and time by handle: GetFileInformationByHandle would also ask for
+  // the volume's serial number, which costs much more on some systems.
+  pravel::FileHandle file = OpenForReading(path);
+  LARGE_INTEGER size;
+  FILETIME written;
+  if (!GetFileSizeEx(file.Get(), &size) || !GetFileTime(file.Get(), nullptr, nullptr, &written))
+    Fail("cannot examine", path);
+  return std::make_unique<WinInput>(path, static_cast<uint64_t>(size.QuadPart), UnixTime(written));
 }
 
 std::unique_ptr<OutputFile> CreateWinOutput(const std::string& target) { return std::make_unique<WinOutput>(target); }

@@ -4,6 +4,7 @@
 // The level is the one of the "Shell" profile for the archive's type.
 #include <windows.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <exception>
@@ -70,20 +71,26 @@ int main(int argc, char** argv) {
     return 1;
   }
   load();
-  const char* offered = types();
-  const int32_t merged = merge(archive.c_str(), 0, pravel::WriteCommaText(files).c_str(), "Shell");
+  // The engine's buffer goes with FreePlugIns.
+  const char* buffer = types();
+  const std::string offered = buffer ? buffer : "nothing";
+  const std::string list = pravel::WriteCommaText(files);
+  const auto start = std::chrono::steady_clock::now();
+  const int32_t merged = merge(archive.c_str(), 0, list.c_str(), "Shell");
+  const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
   free();
   if (!merged) {
-    std::fprintf(stderr, "ostrel-merge: the engine could not create %s (it offers %s)\n", archive.c_str(),
-                 offered ? offered : "nothing");
+    std::fprintf(stderr, "ostrel-merge: the engine could not create %s (it creates %s)\n", archive.c_str(),
+                 offered.c_str());
     return 1;
   }
   try {
     const auto format = ostrel::FormatForPath(archive);
     WIN32_FILE_ATTRIBUTE_DATA data{};
     GetFileAttributesExA(archive.c_str(), GetFileExInfoStandard, &data);
-    std::printf("%s (%s, %llu bytes)\n", archive.c_str(), ostrel::FormatName(*format),
-                static_cast<unsigned long long>(data.nFileSizeHigh) << 32 | data.nFileSizeLow);
+    std::printf("%s (%s, %llu bytes, made in %lld ms)\n", archive.c_str(), ostrel::FormatName(*format),
+                static_cast<unsigned long long>(data.nFileSizeHigh) << 32 | data.nFileSizeLow,
+                static_cast<long long>(took.count()));
     ostrel::PrintListing(stdout, *format, archive);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "ostrel-merge: %s\n", e.what());

@@ -3,6 +3,7 @@
 //   ostrel-merge [-l LEVEL] [-q] ARCHIVE FILE...
 #include <sys/stat.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -46,13 +47,15 @@ int main(int argc, char** argv) {
   try {
     ostrel::FileList files;
     for (; arg < argc; ++arg) files.push_back(ostrel::OpenPosixInput(argv[arg]));
+    const auto start = std::chrono::steady_clock::now();
     auto out = ostrel::CreatePosixOutput(archive);
     ostrel::WriteArchive(*format, files, level, *out);
+    const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
     if (quiet) return 0;
     struct stat st {};
     ::stat(archive.c_str(), &st);
-    std::printf("%s (%s, %lld bytes)\n", archive.c_str(), ostrel::FormatName(*format),
-                static_cast<long long>(st.st_size));
+    std::printf("%s (%s, %lld bytes, made in %lld ms)\n", archive.c_str(), ostrel::FormatName(*format),
+                static_cast<long long>(st.st_size), static_cast<long long>(took.count()));
     ostrel::PrintListing(stdout, *format, archive);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "ostrel-merge: %s\n", e.what());

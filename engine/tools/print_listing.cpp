@@ -22,9 +22,10 @@ void PrintListing(std::FILE* out, ArchiveFormat format, const std::string& archi
   uint64_t total = 0;
   std::fprintf(out, "%14s %14s  %-8s %-16s  %s\n", "Size", "Packed", "Method", "Modified", "Name");
   for (const ListedEntry& e : entries) {
-    std::fprintf(out, "%14llu %14llu  %-8s %-16s  %s\n", static_cast<unsigned long long>(e.size),
-                 static_cast<unsigned long long>(e.packedSize), e.method.c_str(), LocalTime(e.mtime).c_str(),
-                 e.name.c_str());
+    // A TGZ compresses the whole tar, so its entries have no size of their own.
+    const std::string packed = format == ArchiveFormat::kTgz ? "-" : std::to_string(e.packedSize);
+    std::fprintf(out, "%14llu %14s  %-8s %-16s  %s\n", static_cast<unsigned long long>(e.size), packed.c_str(),
+                 e.method.c_str(), LocalTime(e.mtime).c_str(), e.name.c_str());
     total += e.size;
   }
   std::fprintf(out, "%14llu %14s  %zu file%s\n", static_cast<unsigned long long>(total), "", entries.size(),

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "OstrelAPI.h"
-#include "temp_dir.h"
+#include "file_version.h"
 
 namespace {
 
@@ -43,22 +43,10 @@ TEST(EngineExports, AreUndecoratedNames) {
     EXPECT_NE(reinterpret_cast<void*>(GetProcAddress(engine, name)), nullptr) << name;
 }
 
-}  // namespace
-
-namespace {
-
-TEST(EngineMerge, WritesAZipAndRefusesAnEmptyList) {
-  pravel::test::TempDir dir;
-  const std::string file = dir.Write("letter.txt", "Dear reader,\r\nhere it is.\r\n");
-  const std::string archive = dir.path() + "attachment.ZIP";
-  LoadPlugIns();
-  EXPECT_NE(CreateMergedArchive(archive.c_str(), 0, file.c_str(), "Shell"), 0);
-  EXPECT_TRUE(pravel::test::FileExists(archive));
-  EXPECT_EQ(pravel::test::ReadFile(archive).substr(0, 4), std::string("PK\3\4"));
-  const std::string empty = dir.path() + "empty.zip";
-  EXPECT_EQ(CreateMergedArchive(empty.c_str(), 0, "", "Shell"), 0);
-  EXPECT_FALSE(pravel::test::FileExists(empty));
-  FreePlugIns();
+TEST(EngineFile, CarriesTheProductVersion) {
+  char path[MAX_PATH];
+  ASSERT_NE(GetModuleFileNameA(GetModuleHandleA("OstrelAPI.dll"), path, MAX_PATH), 0u);
+  EXPECT_EQ(pravel::GetFileVersionString(path), "2.0.0.1");
 }
 
 }  // namespace

@@ -24,6 +24,8 @@ const Case kRoundTrips[] = {
     {"empty first item", {"", "a"}, ",a"},
     {"empty last item", {"a", ""}, "a,"},
     {"one empty item", {""}, "\"\""},
+    {"blanks at both ends", {" a ", "b"}, "\" a \",b"},
+    {"only a quote", {"\""}, "\"\"\"\""},
     {"non-ASCII bytes", {"caf\xe9.txt"}, "caf\xe9.txt"},
 };
 
@@ -48,6 +50,9 @@ const Case kReadOnly[] = {
     {"text after a closing quote starts an item", {"a", "b"}, "\"a\"b"},
     {"doubled quotes only", {"\""}, "\"\"\"\""},
     {"trailing comma after blanks", {"a", ""}, "a ,"},
+    {"blanks after the last comma add no item", {"a"}, "a, "},
+    {"quoted item, blanks, comma", {"a b", "c"}, "\"a b\" , c"},
+    {"blank item between commas", {"a", "", "b"}, "a, ,b"},
     {"zero ends the text", {"a"}, std::string("a\0,b", 4)},
 };
 

@@ -1,0 +1,96 @@
+// Archives merged through the DLL for the independent tools, which read them
+// back natively (the engine_check_* entries): the project's fixtures, with
+// names in code page 1252, its samples, and each corpus set that is there.
+// OSTREL_ARCHIVES, OSTREL_FIXTURES, OSTREL_SAMPLES and OSTREL_CORPUS give the
+// folders as Unix paths.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "dll_test_util.h"
+#include "temp_dir.h"
+
+namespace ostrel {
+namespace {
+
+const char* const kTypes[] = {"zip", "tar", "tgz"};
+
+// Merges `files` into OUT\SET.zip, .tar and .tgz, none of them left from before.
+void MergeEach(const std::string& out, const std::string& set, const std::vector<std::string>& files) {
+  for (const char* type : kTypes) {
+    const std::string archive = out + "\\" + set + "." + type;
+    DeleteFileA(archive.c_str());
+    EXPECT_TRUE(test::Merge(archive, files)) << archive;
+  }
+}
+
+std::vector<std::string> FilesOf(const std::string& folder) {
+  std::vector<std::string> files;
+  for (const std::string& name : test::FolderEntries(folder)) files.push_back(folder + "\\" + name);
+  return files;
+}
+
+TEST(ArchivesForTools, Fixtures) {
+  const std::string out = test::WinePathFromEnv("OSTREL_ARCHIVES");
+  const std::string fixtures = test::WinePathFromEnv("OSTREL_FIXTURES");
+  ASSERT_FALSE(out.empty());
+  ASSERT_FALSE(fixtures.empty());
+  const std::string folder = out + "\\fixtures";
+  pravel::test::RemoveTree(folder);
+  CreateDirectoryA(out.c_str(), nullptr);
+  ASSERT_TRUE(CreateDirectoryA(folder.c_str(), nullptr));
+
+  // Each file's name as Windows gives it to the engine (code page 1252) and as
+  // the archive must hold it (UTF-8), in the order of the list.
+  const struct {
+    const char* ansi;
+    const char* utf8;
+  } names[] = {
+      {"Pr\xe4sentation.txt", "Pr\xc3\xa4sentation.txt"},
+      {"table.csv", "table.csv"},
+      {"report, final (v2).txt", "report, final (v2).txt"},
+      {"empty.txt", "empty.txt"},
+      {"R\xe9sum\xe9.txt", "R\xc3\xa9sum\xc3\xa9.txt"},
+      {"random.bin", "random.bin"},
+      {"Minutes of the quarterly planning meeting of the regional sales and marketing committee held in "
+       "March.txt",
+       "Minutes of the quarterly planning meeting of the regional sales and marketing committee held in "
+       "March.txt"},
+      {"notes [draft] #2.txt", "notes [draft] #2.txt"},
+  };
+  std::vector<std::string> files;
+  std::ofstream list(out + "\\fixtures.names", std::ios::binary);
+  for (const auto& n : names) {
+    const std::string file = folder + "\\" + n.ansi;
+    if (n.ansi == names[0].ansi) {
+      std::ofstream(file, std::ios::binary) << "Folien f\xfcr April: Standort, Zahlen, Laderampe.\r\n";
+    } else {
+      ASSERT_TRUE(CopyFileA((fixtures + "\\" + n.ansi).c_str(), file.c_str(), TRUE)) << n.ansi;
+    }
+    files.push_back(file);
+    list << n.utf8 << "\n";
+  }
+  list.close();
+  MergeEach(out, "fixtures", files);
+}
+
+TEST(ArchivesForTools, Samples) {
+  const std::string samples = test::WinePathFromEnv("OSTREL_SAMPLES");
+  ASSERT_FALSE(samples.empty());
+  MergeEach(test::WinePathFromEnv("OSTREL_ARCHIVES"), "samples", FilesOf(samples));
+}
+
+TEST(ArchivesForTools, CorpusSets) {
+  const std::string corpus = test::WinePathFromEnv("OSTREL_CORPUS");
+  if (corpus.empty() || !pravel::test::FolderExists(corpus)) GTEST_SKIP() << "no corpus";
+  for (const char* set : {"small", "large", "many"}) {
+    const std::string folder = corpus + "\\" + set;
+    ASSERT_TRUE(pravel::test::FolderExists(folder)) << folder;
+    MergeEach(test::WinePathFromEnv("OSTREL_ARCHIVES"), std::string("corpus-") + set, FilesOf(folder));
+  }
+}
+
+}  // namespace
+}  // namespace ostrel

@@ -1,0 +1,101 @@
+// CreateMergedArchive as the add-in calls it: ANSI paths as comma text, the
+// format from the extension, the level from the profile.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include "OstrelAPI.h"
+#include "dll/profile.h"
+#include "dll_test_util.h"
+#include "registry_util.h"
+#include "temp_dir.h"
+
+namespace ostrel {
+namespace {
+
+using pravel::test::TempDir;
+
+std::string Text(size_t size) {
+  std::string text;
+  while (text.size() < size) text += "Dear customer, please find the figures attached. ";
+  return text.substr(0, size);
+}
+
+class EngineMerge : public testing::Test {
+ protected:
+  void SetUp() override { pravel::test::DeleteTree(HKEY_CURRENT_USER, kProfilesKey); }
+  void TearDown() override { pravel::test::DeleteTree(HKEY_CURRENT_USER, kProfilesKey); }
+  TempDir dir_;
+};
+
+TEST_F(EngineMerge, EachTypeByItsExtensionInAnyCase) {
+  CreateDirectoryA((dir_.path() + "sub folder").c_str(), nullptr);
+  const std::vector<std::string> files = {dir_.Write("sub folder\\zeta.txt", Text(3000)),
+                                          dir_.Write("alpha, with comma.csv", "a,b\r\n1,2\r\n"),
+                                          dir_.Write("empty.dat", "")};
+  for (const char* name : {"a.zip", "b.ZIP", "c.Tar", "d.tgz", "e.TgZ"}) {
+    const std::string archive = dir_.path() + name;
+    ASSERT_TRUE(test::Merge(archive, files)) << name;
+    EXPECT_EQ(test::Names(archive), (std::vector<std::string>{"zeta.txt", "alpha, with comma.csv", "empty.dat"}))
+        << name;
+  }
+  EXPECT_EQ(pravel::test::ReadFile(dir_.path() + "b.ZIP").substr(0, 4), "PK\3\4");
+  EXPECT_EQ(pravel::test::ReadFile(dir_.path() + "c.Tar").substr(257, 6), std::string("ustar\0", 6));
+  EXPECT_EQ(pravel::test::ReadFile(dir_.path() + "d.tgz").substr(0, 2), "\x1f\x8b");
+  // Nothing else is left beside the archives.
+  EXPECT_EQ(test::FolderEntries(dir_.path()),
+            (std::vector<std::string>{"a.zip", "alpha, with comma.csv", "b.ZIP", "c.Tar", "d.tgz", "e.TgZ",
+                                      "empty.dat", "sub folder"}));
+}
+
+TEST_F(EngineMerge, AnsiNamesBecomeUtf8Entries) {
+  // "Präsentation.txt" and "Résumé.txt" in code page 1252.
+  const std::vector<std::string> files = {dir_.Write("Pr\xe4sentation.txt", Text(100)),
+                                          dir_.Write("R\xe9sum\xe9.txt", Text(100))};
+  for (const char* name : {"n.zip", "n.tar", "n.tgz"}) {
+    const std::string archive = dir_.path() + name;
+    ASSERT_TRUE(test::Merge(archive, files)) << name;
+    EXPECT_EQ(test::Names(archive),
+              (std::vector<std::string>{"Pr\xc3\xa4sentation.txt", "R\xc3\xa9sum\xc3\xa9.txt"}))
+        << name;
+  }
+}
+
+TEST_F(EngineMerge, TheProfileSetsTheLevelOfItsType) {
+  const std::vector<std::string> files = {dir_.Write("letter.txt", Text(100000))};
+  const std::string zip = dir_.path() + "attachment.zip";
+  const std::string tgz = dir_.path() + "attachment.tgz";
+
+  ASSERT_TRUE(test::Merge(zip, files));
+  EXPECT_EQ(test::Entries(zip)[0].method, "deflate");
+
+  ASSERT_TRUE(WriteCompressionLevel("ZIP", "Shell", 0));
+  ASSERT_TRUE(test::Merge(zip, files));
+  EXPECT_EQ(test::Entries(zip)[0].method, "store");
+  // Another profile, and another type in the same profile, keep the default.
+  ASSERT_TRUE(test::Merge(zip, files, "Other"));
+  EXPECT_EQ(test::Entries(zip)[0].method, "deflate");
+  ASSERT_TRUE(test::Merge(tgz, files));
+  EXPECT_LT(pravel::test::ReadFile(tgz).size(), 10000u);
+
+  ASSERT_TRUE(WriteCompressionLevel("TGZ", "Shell", 0));
+  ASSERT_TRUE(test::Merge(tgz, files));
+  EXPECT_GT(pravel::test::ReadFile(tgz).size(), 100000u);
+}
+
+TEST_F(EngineMerge, ReplacesAnEarlierArchive) {
+  const std::string archive = dir_.path() + "attachment.zip";
+  dir_.Write("attachment.zip", "the archive of an earlier send");
+  ASSERT_TRUE(test::Merge(archive, {dir_.Write("new.txt", "new")}));
+  EXPECT_EQ(test::Names(archive), std::vector<std::string>{"new.txt"});
+}
+
+TEST_F(EngineMerge, AFileListedTwiceEntersTwice) {
+  const std::string file = dir_.Write("twice.txt", "twice");
+  const std::string archive = dir_.path() + "attachment.zip";
+  ASSERT_TRUE(test::Merge(archive, {file, file}));
+  EXPECT_EQ(test::Names(archive), (std::vector<std::string>{"twice.txt", "twice.txt"}));
+}
+
+}  // namespace
+}  // namespace ostrel

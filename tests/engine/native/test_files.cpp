@@ -1,0 +1,117 @@
+#include "test_files.h"
+
+#include <stdlib.h>
+
+#include <algorithm>
+#include <cstring>
+#include <fstream>
+#include <random>
+#include <sstream>
+
+namespace ostrel::test {
+namespace {
+
+class SpanReader final : public Reader {
+ public:
+  // Reads `size` bytes of `data`, or zeros when `data` is empty; fails past `failAt`.
+  SpanReader(const std::string* data, uint64_t size, uint64_t failAt) : data_(data), size_(size), failAt_(failAt) {}
+  size_t Read(void* buffer, size_t size) override {
+    if (at_ >= failAt_) throw ArchiveError("read error");
+    const uint64_t end = std::min({size_, at_ + size, failAt_});
+    const size_t n = static_cast<size_t>(end - at_);
+    if (data_->empty()) {
+      std::memset(buffer, 0, n);
+    } else {
+      std::memcpy(buffer, data_->data() + at_, n);
+    }
+    at_ = end;
+    return n;
+  }
+
+ private:
+  const std::string* data_;
+  uint64_t size_;
+  uint64_t failAt_;
+  uint64_t at_ = 0;
+};
+
+class TestFile final : public InputFile {
+ public:
+  TestFile(const std::string& name, uint64_t listed, int64_t mtime, std::string data, uint64_t actual,
+           uint64_t failAt)
+      : InputFile(name, listed, mtime), data_(std::move(data)), actual_(actual), failAt_(failAt) {}
+  std::unique_ptr<Reader> Open() const override { return std::make_unique<SpanReader>(&data_, actual_, failAt_); }
+
+ private:
+  std::string data_;
+  uint64_t actual_;
+  uint64_t failAt_;
+};
+
+}  // namespace
+
+std::unique_ptr<InputFile> MemoryFile(const std::string& name, std::string data, int64_t mtime) {
+  const uint64_t size = data.size();
+  // Empty data stands for zeros in the reader; an empty file reads nothing anyway.
+  return std::make_unique<TestFile>(name, size, mtime, std::move(data), size, UINT64_MAX);
+}
+
+std::unique_ptr<InputFile> ZeroFile(const std::string& name, uint64_t size, int64_t mtime) {
+  return std::make_unique<TestFile>(name, size, mtime, std::string(), size, UINT64_MAX);
+}
+
+std::unique_ptr<InputFile> FailingFile(const std::string& name, uint64_t size, uint64_t good) {
+  return std::make_unique<TestFile>(name, size, 1710235800, Incompressible(static_cast<size_t>(size)), size, good);
+}
+
+std::unique_ptr<InputFile> ChangedFile(const std::string& name, uint64_t listed, int64_t delta) {
+  const uint64_t actual = listed + delta;
+  return std::make_unique<TestFile>(name, listed, 1710235800, Compressible(static_cast<size_t>(actual)), actual,
+                                    UINT64_MAX);
+}
+
+std::string Compressible(size_t size) {
+  std::string text;
+  for (int line = 0; text.size() < size; ++line) text += "Line " + std::to_string(line) + " of a plain letter.\n";
+  text.resize(size);
+  return text;
+}
+
+std::string Incompressible(size_t size) {
+  std::mt19937 random(42);
+  std::string bytes(size, '\0');
+  for (char& c : bytes) c = static_cast<char>(random());
+  return bytes;
+}
+
+TempFolder::TempFolder() {
+  std::string pattern = (std::filesystem::temp_directory_path() / "ostrel-test-XXXXXX").string();
+  if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot create a temporary folder");
+  path_ = pattern;
+}
+
+TempFolder::~TempFolder() {
+  std::error_code ignored;
+  std::filesystem::remove_all(path_, ignored);
+}
+
+std::vector<std::string> TempFolder::Entries() const {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(path_)) names.push_back(entry.path().filename());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+std::string ReadAll(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+void WriteAll(const std::string& path, const std::string& data) {
+  std::ofstream out(path, std::ios::binary);
+  out << data;
+}
+
+}  // namespace ostrel::test
