@@ -1,0 +1,67 @@
+#pragma once
+// TPravel, the add-in object that Outlook creates (coclass Pravel, ProgID
+// "PvOutlook.Pravel") and connects through IDTExtensibility2. It keeps the
+// engine's plug-ins loaded for its whole life; while connected it holds
+// Outlook's Application and one TOutlookApplication, whose ItemSend goes to
+// the send handler and whose OptionsPagesAdd adds the "Pravel" page.
+#include <ocidl.h>
+
+#include <memory>
+
+#include "AddInDesignerObjects_TLB.h"
+#include "PvOutlook_TLB.h"
+#include "uOutlookEvents.h"
+#include "win/com_ptr.h"
+#include "win/variant.h"
+
+namespace pravel {
+
+inline constexpr wchar_t kPravelProgId[] = L"PvOutlook.Pravel";
+
+class TPravel final : public IDTExtensibility2, public IPravel, public ISupportErrorInfo, public IProvideClassInfo {
+ public:
+  // A new object, its plug-ins loaded. Throws when the module that serves it
+  // carries no type library with IPravel and Pravel.
+  static ComPtr<IUnknown> Create();
+  TPravel(const TPravel&) = delete;
+  TPravel& operator=(const TPravel&) = delete;
+
+  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** object) override;
+  ULONG STDMETHODCALLTYPE AddRef() override;
+  ULONG STDMETHODCALLTYPE Release() override;
+
+  // The IDispatch of both dispatch interfaces, served from IPravel's type
+  // information (which has no members of its own).
+  HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* count) override;
+  HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT index, LCID lcid, ITypeInfo** info) override;
+  HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID riid, LPOLESTR* names, UINT count, LCID lcid,
+                                          DISPID* ids) override;
+  HRESULT STDMETHODCALLTYPE Invoke(DISPID id, REFIID riid, LCID lcid, WORD flags, DISPPARAMS* params,
+                                   VARIANT* result, EXCEPINFO* exception, UINT* argumentError) override;
+
+  HRESULT STDMETHODCALLTYPE OnConnection(IDispatch* Application, ext_ConnectMode ConnectMode, IDispatch* AddInInst,
+                                         SAFEARRAY** custom) override;
+  HRESULT STDMETHODCALLTYPE OnDisconnection(ext_DisconnectMode RemoveMode, SAFEARRAY** custom) override;
+  HRESULT STDMETHODCALLTYPE OnAddInsUpdate(SAFEARRAY** custom) override;
+  HRESULT STDMETHODCALLTYPE OnStartupComplete(SAFEARRAY** custom) override;
+  HRESULT STDMETHODCALLTYPE OnBeginShutdown(SAFEARRAY** custom) override;
+
+  HRESULT STDMETHODCALLTYPE InterfaceSupportsErrorInfo(REFIID riid) override;
+  HRESULT STDMETHODCALLTYPE GetClassInfo(ITypeInfo** info) override;
+
+ private:
+  TPravel(ComPtr<ITypeInfo> dispatchInfo, ComPtr<ITypeInfo> classInfo);
+  ~TPravel();
+
+  LONG references_ = 1;
+  ComPtr<ITypeInfo> dispatchInfo_;
+  ComPtr<ITypeInfo> classInfo_;
+  // Outlook's Application while connected, as a VT_DISPATCH variant.
+  Variant application_;
+  std::unique_ptr<TOutlookApplication> events_;
+};
+
+// The creation function that the class factory calls.
+inline ComPtr<IUnknown> CreatePravel() { return TPravel::Create(); }
+
+}  // namespace pravel
