@@ -6,6 +6,7 @@
 #include <oaidl.h>
 
 #include "win/com_ptr.h"
+#include "win/object_count.h"
 
 namespace pravel {
 
@@ -42,6 +43,9 @@ class EventSink final : public IDispatch {
   EventSink(const IID& events, EventTarget& target) : events_(events), target_(&target) {}
   ~EventSink() = default;
 
+  // Code of this module that Outlook may still hold (after a failed
+  // Unadvise): the module must not unload under it.
+  CountedObject counted_;
   LONG references_ = 1;
   IID events_;
   EventTarget* target_;

@@ -9,21 +9,35 @@
 
 namespace pravel {
 
-ComPtr<IUnknown> TPravel::Create() {
+ComPtr<IUnknown> TPravel::Create(IUnknown* outer) {
   ComPtr<ITypeLib> library = LoadOwnTypeLibrary();
   ComPtr<ITypeInfo> dispatchInfo;
   Check(library->GetTypeInfoOfGuid(IID_IPravel, dispatchInfo.Put()));
   ComPtr<ITypeInfo> classInfo;
   Check(library->GetTypeInfoOfGuid(CLSID_Pravel, classInfo.Put()));
-  auto object = ComPtr<IUnknown>::Adopt(
-      static_cast<IPravel*>(new TPravel(std::move(dispatchInfo), std::move(classInfo))));
+  auto* created = new TPravel(outer, std::move(dispatchInfo), std::move(classInfo));
+  auto object = ComPtr<IUnknown>::Adopt(&created->inner_);
   // Once per object, right after construction: the destructor frees them.
   LoadPlugIns();
   return object;
 }
 
-TPravel::TPravel(ComPtr<ITypeInfo> dispatchInfo, ComPtr<ITypeInfo> classInfo)
-    : dispatchInfo_(std::move(dispatchInfo)), classInfo_(std::move(classInfo)) {}
+HRESULT CreatePravel(IUnknown* outer, REFIID iid, void** object) {
+  if (!object) return E_POINTER;
+  *object = nullptr;
+  if (outer && iid != IID_IUnknown) return CLASS_E_NOAGGREGATION;
+  ComPtr<IUnknown> created = TPravel::Create(outer);
+  if (outer) {
+    *object = created.Detach();
+    return S_OK;
+  }
+  return created->QueryInterface(iid, object);
+}
+
+TPravel::TPravel(IUnknown* outer, ComPtr<ITypeInfo> dispatchInfo, ComPtr<ITypeInfo> classInfo)
+    : controlling_(outer ? outer : &inner_),
+      dispatchInfo_(std::move(dispatchInfo)),
+      classInfo_(std::move(classInfo)) {}
 
 TPravel::~TPravel() {
   FreePlugIns();
@@ -31,29 +45,40 @@ TPravel::~TPravel() {
   events_.reset();
 }
 
-HRESULT TPravel::QueryInterface(REFIID riid, void** object) {
+HRESULT TPravel::QueryInterface(REFIID riid, void** object) { return controlling_->QueryInterface(riid, object); }
+ULONG TPravel::AddRef() { return controlling_->AddRef(); }
+ULONG TPravel::Release() { return controlling_->Release(); }
+
+HRESULT TPravel::Inner::QueryInterface(REFIID riid, void** object) {
   if (!object) return E_POINTER;
-  if (riid == IID_IUnknown || riid == IID_IDispatch || riid == IID_IPravel) {
-    *object = static_cast<IPravel*>(this);
+  TPravel* self = &object_;
+  if (riid == IID_IUnknown) {
+    *object = static_cast<IUnknown*>(this);
+    AddRef();
+    return S_OK;
+  }
+  if (riid == IID_IDispatch || riid == IID_IPravel) {
+    *object = static_cast<IPravel*>(self);
   } else if (riid == IID_IDTExtensibility2) {
-    *object = static_cast<IDTExtensibility2*>(this);
+    *object = static_cast<IDTExtensibility2*>(self);
   } else if (riid == IID_ISupportErrorInfo) {
-    *object = static_cast<ISupportErrorInfo*>(this);
+    *object = static_cast<ISupportErrorInfo*>(self);
   } else if (riid == IID_IProvideClassInfo) {
-    *object = static_cast<IProvideClassInfo*>(this);
+    *object = static_cast<IProvideClassInfo*>(self);
   } else {
     *object = nullptr;
     return E_NOINTERFACE;
   }
-  AddRef();
+  // Through the interface, so that an aggregating object counts it.
+  static_cast<IUnknown*>(*object)->AddRef();
   return S_OK;
 }
 
-ULONG TPravel::AddRef() { return static_cast<ULONG>(InterlockedIncrement(&references_)); }
+ULONG TPravel::Inner::AddRef() { return static_cast<ULONG>(InterlockedIncrement(&references_)); }
 
-ULONG TPravel::Release() {
+ULONG TPravel::Inner::Release() {
   const LONG left = InterlockedDecrement(&references_);
-  if (left == 0) delete this;
+  if (left == 0) delete &object_;
   return static_cast<ULONG>(left);
 }
 
@@ -108,8 +133,9 @@ HRESULT TPravel::OnStartupComplete(SAFEARRAY**) { return S_OK; }
 HRESULT TPravel::OnBeginShutdown(SAFEARRAY**) { return S_OK; }
 
 HRESULT TPravel::InterfaceSupportsErrorInfo(REFIID riid) {
+  // The interfaces of this object, not those an aggregating object adds.
   ComPtr<IUnknown> answered;
-  if (SUCCEEDED(QueryInterface(riid, reinterpret_cast<void**>(answered.Put())))) return S_OK;
+  if (SUCCEEDED(inner_.QueryInterface(riid, reinterpret_cast<void**>(answered.Put())))) return S_OK;
   return S_FALSE;
 }
 

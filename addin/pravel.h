@@ -12,6 +12,7 @@
 #include "PvOutlook_TLB.h"
 #include "uOutlookEvents.h"
 #include "win/com_ptr.h"
+#include "win/object_count.h"
 #include "win/variant.h"
 
 namespace pravel {
@@ -20,9 +21,11 @@ inline constexpr wchar_t kPravelProgId[] = L"PvOutlook.Pravel";
 
 class TPravel final : public IDTExtensibility2, public IPravel, public ISupportErrorInfo, public IProvideClassInfo {
  public:
-  // A new object, its plug-ins loaded. Throws when the module that serves it
-  // carries no type library with IPravel and Pravel.
-  static ComPtr<IUnknown> Create();
+  // A new object, its plug-ins loaded, as its own IUnknown. With `outer` it
+  // is aggregated: its interfaces then answer for the outer object, and the
+  // IUnknown returned is the one the outer object holds. Throws when the
+  // module that serves it carries no type library with IPravel and Pravel.
+  static ComPtr<IUnknown> Create(IUnknown* outer = nullptr);
   TPravel(const TPravel&) = delete;
   TPravel& operator=(const TPravel&) = delete;
 
@@ -50,10 +53,27 @@ class TPravel final : public IDTExtensibility2, public IPravel, public ISupportE
   HRESULT STDMETHODCALLTYPE GetClassInfo(ITypeInfo** info) override;
 
  private:
-  TPravel(ComPtr<ITypeInfo> dispatchInfo, ComPtr<ITypeInfo> classInfo);
+  TPravel(IUnknown* outer, ComPtr<ITypeInfo> dispatchInfo, ComPtr<ITypeInfo> classInfo);
   ~TPravel();
 
-  LONG references_ = 1;
+  // The object's own IUnknown: it counts the references and answers the
+  // queries that the interfaces pass on when the object stands alone.
+  class Inner final : public IUnknown {
+   public:
+    explicit Inner(TPravel& object) : object_(object) {}
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** object) override;
+    ULONG STDMETHODCALLTYPE AddRef() override;
+    ULONG STDMETHODCALLTYPE Release() override;
+
+   private:
+    TPravel& object_;
+    LONG references_ = 1;
+  };
+
+  CountedObject counted_;
+  Inner inner_{*this};
+  // The outer object when aggregated, else the object's own IUnknown.
+  IUnknown* controlling_;
   ComPtr<ITypeInfo> dispatchInfo_;
   ComPtr<ITypeInfo> classInfo_;
   // Outlook's Application while connected, as a VT_DISPATCH variant.
@@ -61,7 +81,9 @@ class TPravel final : public IDTExtensibility2, public IPravel, public ISupportE
   std::unique_ptr<TOutlookApplication> events_;
 };
 
-// The creation function that the class factory calls.
-inline ComPtr<IUnknown> CreatePravel() { return TPravel::Create(); }
+// The creation function that the class factory calls: a new object queried
+// for `iid` (with an outer object, only its own IUnknown is handed out).
+// Throws when the object cannot be made.
+HRESULT CreatePravel(IUnknown* outer, REFIID iid, void** object);
 
 }  // namespace pravel

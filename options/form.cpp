@@ -6,7 +6,8 @@
 #include <cctype>
 
 #include "path.h"
-#include "this_module.h"
+#include "text/message_with_period.h"
+#include "win/this_module.h"
 #include "win/com_error.h"
 
 namespace pravel {
@@ -55,11 +56,6 @@ RECT ChildRect(HWND parent, HWND child) {
 }
 
 }  // namespace
-
-std::string MessageWithPeriod(std::string message) {
-  if (!message.empty() && static_cast<unsigned char>(message.back()) > '.') message += '.';
-  return message;
-}
 
 Form::Form(const FormLayout& layout, FormOwner& owner) : owner_(owner), dpi_(SystemDpi()) {
   parking_ = WindowHandle(CreateWindowExA(0, "Static", "", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr,

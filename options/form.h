@@ -117,8 +117,4 @@ class Form {
   WindowHandle window_;
 };
 
-// A failure's message as the platform shows it: a period appended when the
-// last character sorts after "." in byte order.
-std::string MessageWithPeriod(std::string message);
-
 }  // namespace pravel

@@ -11,6 +11,7 @@
 #include "gdi.h"
 #include "page_type_info.h"
 #include "win/com_ptr.h"
+#include "win/object_count.h"
 
 namespace pravel {
 namespace {
@@ -40,10 +41,7 @@ class ToolsOptionsPageControl final : public IOleObject,
                                       private FormOwner {
  public:
   // Aggregated when `outer` is given: it is then the controlling unknown.
-  ToolsOptionsPageControl(IUnknown* outer, volatile LONG* objectCount)
-      : controlling_(outer ? outer : &inner_), objectCount_(objectCount) {
-    if (objectCount_) InterlockedIncrement(objectCount_);
-  }
+  explicit ToolsOptionsPageControl(IUnknown* outer) : controlling_(outer ? outer : &inner_) {}
 
   // The control's own IUnknown, which owns its lifetime; an aggregating
   // object holds this one.
@@ -57,7 +55,6 @@ class ToolsOptionsPageControl final : public IOleObject,
     controlSite_.Reset();
     clientSite_.Reset();
     form_.reset();
-    if (objectCount_) InterlockedDecrement(objectCount_);
   }
 
   // Creates the form and initializes it; raises when either fails.
@@ -441,9 +438,9 @@ class ToolsOptionsPageControl final : public IOleObject,
     ULONG references_ = 1;
   };
 
+  CountedObject counted_;
   InnerUnknown inner_{*this};
   IUnknown* controlling_;
-  volatile LONG* objectCount_;
   PageTypeInfo types_;
   SIZEL extent_{};
   ComPtr<IOleClientSite> clientSite_;
@@ -463,12 +460,12 @@ class ToolsOptionsPageControl final : public IOleObject,
 
 }  // namespace
 
-HRESULT CreateToolsOptionsPage(IUnknown* outer, REFIID iid, void** object, volatile LONG* objectCount) {
+HRESULT CreateToolsOptionsPage(IUnknown* outer, REFIID iid, void** object) {
   if (!object) return E_POINTER;
   *object = nullptr;
   // An aggregating object must hold the control by its own IUnknown.
   if (outer && iid != IID_IUnknown) return CLASS_E_NOAGGREGATION;
-  auto* control = new ToolsOptionsPageControl(outer, objectCount);
+  auto* control = new ToolsOptionsPageControl(outer);
   auto inner = ComPtr<IUnknown>::Adopt(control->Inner());
   control->Create();
   if (outer) {

@@ -26,7 +26,6 @@ inline constexpr char kPageVerbName[] = "Properties";
 // asked for (else CLASS_E_NOAGGREGATION, and nothing is created).
 // Raises pravel::Error when the creation fails, for example when a setting
 // has a registry type other than a string: the class factory shows it.
-// While the control lives it counts in *objectCount, when given.
-HRESULT CreateToolsOptionsPage(IUnknown* outer, REFIID iid, void** object, volatile LONG* objectCount = nullptr);
+HRESULT CreateToolsOptionsPage(IUnknown* outer, REFIID iid, void** object);
 
 }  // namespace pravel

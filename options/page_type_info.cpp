@@ -3,15 +3,13 @@
 #include <oleauto.h>
 
 #include "PvOutlook_TLB.h"
-#include "this_module.h"
-#include "win/ansi.h"
 #include "win/com_error.h"
+#include "win/own_type_library.h"
 
 namespace pravel {
 
 PageTypeInfo LoadPageTypeInfo() {
-  ComPtr<ITypeLib> library;
-  Check(LoadTypeLibEx(AnsiToWide(ModuleFileName(ThisModule())).c_str(), REGKIND_NONE, library.Put()));
+  ComPtr<ITypeLib> library = LoadOwnTypeLibrary();
   PageTypeInfo info;
   Check(library->GetTypeInfoOfGuid(IID_IToolsOptionsPage, info.dispatch.Put()));
   Check(library->GetTypeInfoOfGuid(CLSID_ToolsOptionsPage, info.coclass.Put()));

@@ -8,33 +8,31 @@
 #include "PravelFactory.h"
 #include "PvOutlook_TLB.h"
 #include "active_form_factory.h"
-#include "com_server.h"
-#include "registration.h"
-#include "Pravel.h"
-#include "page_control.h"
 #include "add_in_module_path.h"
+#include "com_server.h"
+#include "page_control.h"
+#include "page_resources.h"
+#include "pravel.h"
+#include "registration.h"
 
 using namespace pravel::server;
 
 namespace {
 
-// The options page's own misc status: a simple frame that acts like a label.
-constexpr DWORD kPageMiscStatus = OLEMISC_SIMPLEFRAME | OLEMISC_ACTSLIKELABEL;
-constexpr int kPageToolboxBitmap = 2;
 
 void Startup(HMODULE module) {
   ComServer::Create(module);
   ComServer& server = ComServer::Instance();
   server.AddFactory(std::make_unique<TPravelFactory>(CLSID_Pravel, &pravel::CreatePravel));
   auto page = std::make_unique<ActiveFormFactory>(CLSID_ToolsOptionsPage, &pravel::CreateToolsOptionsPage,
-                                                  kPageToolboxBitmap, kPageMiscStatus);
-  page->AddVerb(OLEIVERB_PRIMARY, "Properties");
+                                                  pravel::kToolboxBitmapId, pravel::kPageMiscStatusAtCreation);
+  page->AddVerb(OLEIVERB_PRIMARY, pravel::kPageVerbName);
   server.AddFactory(std::move(page));
-  pravel::InitAddInModulePath();
+  pravel::OptionsPageStartup();
 }
 
 void Shutdown() {
-  pravel::ClearAddInModulePath();
+  pravel::OptionsPageShutdown();
   ComServer::Destroy();
 }
 
@@ -66,7 +64,7 @@ STDAPI DllGetClassObject(REFCLSID rclsid, REFIID riid, void** ppv) {
   return factory->QueryInterface(riid, ppv);
 }
 
-STDAPI DllCanUnloadNow() { return ComServer::Instance().CanUnloadNow(); }
+STDAPI DllCanUnloadNow() { return ComServer::Exists() ? ComServer::Instance().CanUnloadNow() : S_OK; }
 
 STDAPI DllRegisterServer() { return RegisterServer(); }
 

@@ -3,20 +3,18 @@
 #include <cstdio>
 
 #include "com_server.h"
-#include "path.h"
+#include "text/message_with_period.h"
 #include "win/bstr.h"
 #include "win/com_error.h"
 #include "win/com_ptr.h"
+#include "win/handles.h"
 #include "win/object_count.h"
 
 namespace pravel::server {
 namespace {
 
-// A creation error as the user sees it: a message that does not end in a
-// character sorting up to "." gets one.
-void ShowCreationError(std::string message) {
-  if (!message.empty() && static_cast<unsigned char>(message.back()) > '.') message += '.';
-  MessageBoxA(nullptr, message.c_str(), "DAX Error", MB_OK | MB_ICONSTOP | MB_SETFOREGROUND);
+void ShowCreationError(const std::string& message) {
+  MessageBoxA(nullptr, MessageWithPeriod(message).c_str(), "DAX Error", MB_OK | MB_ICONSTOP | MB_SETFOREGROUND);
 }
 
 }  // namespace
@@ -76,10 +74,10 @@ ULONG ClassFactory::Release() {
 HRESULT ClassFactory::CreateInstance(IUnknown* outer, REFIID riid, void** ppv) {
   if (!ppv) return E_POINTER;
   *ppv = nullptr;
-  // Neither class can be aggregated.
-  if (outer) return CLASS_E_NOAGGREGATION;
+  // An aggregating object must hold the new one by its own IUnknown.
+  if (outer && !IsEqualIID(riid, IID_IUnknown)) return CLASS_E_NOAGGREGATION;
   try {
-    return create_(riid, ppv);
+    return create_(outer, riid, ppv);
   } catch (const std::exception& e) {
     ShowCreationError(e.what());
     return E_UNEXPECTED;

@@ -11,9 +11,10 @@
 
 namespace pravel::server {
 
-// Makes a new object and queries it for `riid`; a failing query destroys it.
-// Failures while the object is made are raised as exceptions.
-using CreateFunction = HRESULT (*)(REFIID riid, void** ppv);
+// Makes a new object and queries it for `riid` (a failing query destroys it);
+// with an outer object it makes an aggregated one and hands out its own
+// IUnknown. Failures while the object is made are raised as exceptions.
+using CreateFunction = HRESULT (*)(IUnknown* outer, REFIID riid, void** ppv);
 
 class ClassFactory : public IClassFactory {
  public:

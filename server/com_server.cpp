@@ -32,6 +32,7 @@ class WriteLock {
 }  // namespace
 
 ComServer& ComServer::Instance() { return *g_server; }
+bool ComServer::Exists() { return g_server != nullptr; }
 
 void ComServer::Create(HMODULE module) { g_server.reset(new ComServer(module)); }
 

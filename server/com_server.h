@@ -21,6 +21,7 @@ class ComServer {
  public:
   // The server of this process; it exists from library start-up to shutdown.
   static ComServer& Instance();
+  static bool Exists();
   static void Create(HMODULE module);
   static void Destroy();
 

@@ -14,7 +14,9 @@ HRESULT RegisterServer() {
   try {
     ComServer& server = ComServer::Instance();
     const std::string path = server.ModulePath();
-    Check(RegisterTypeLib(server.TypeLib(), AnsiToWide(path).c_str(), AnsiToWide(ExtractFilePath(path)).c_str()));
+    std::wstring file = AnsiToWide(path);
+    std::wstring helpDir = AnsiToWide(ExtractFilePath(path));
+    Check(RegisterTypeLib(server.TypeLib(), file.data(), helpDir.data()));
     server.ForEachFactory([](ClassFactory& f) { f.UpdateRegistry(true); });
     return S_OK;
   } catch (...) {

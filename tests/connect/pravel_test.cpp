@@ -43,7 +43,7 @@ class AddInObject : public testing::Test {
  protected:
   void SetUp() override {
     before = Engine();
-    object = CreatePravel();
+    object = TPravel::Create();
     addIn = As<IDTExtensibility2>(object.Get());
   }
   void TearDown() override {
@@ -193,7 +193,7 @@ TEST_F(AddInObject, ConnectionHoldsTheApplicationTwiceAndDisconnectionLetsGoOfEv
   // A second disconnection, and one without any connection, do nothing.
   EXPECT_EQ(addIn->OnDisconnection(0, nullptr), S_OK);
   EXPECT_EQ(app.Events().UnadviseCalls(), 1);
-  auto fresh = As<IDTExtensibility2>(CreatePravel().Get());
+  auto fresh = As<IDTExtensibility2>(TPravel::Create().Get());
   EXPECT_EQ(fresh->OnDisconnection(0, nullptr), S_OK);
 }
 

@@ -40,7 +40,7 @@ class SendThroughTheConnection : public testing::Test {
     test::SetString(HKEY_LOCAL_MACHINE, settings::kKeyPath, settings::kNoteValue, settings::kNoteOff);
     item->AddContent("a.txt", "alpha alpha alpha alpha");
     item->AddContent("b.doc", "bravo bravo bravo bravo");
-    object = CreatePravel();
+    object = TPravel::Create();
     object->QueryInterface(IID_IDTExtensibility2, reinterpret_cast<void**>(addIn.Put()));
     ASSERT_TRUE(addIn);
     ASSERT_EQ(addIn->OnConnection(app.Dispatch(), 0, nullptr, nullptr), S_OK);

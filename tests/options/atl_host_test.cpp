@@ -7,6 +7,7 @@
 #include "Outlook_TLB.h"
 #include "page_class.h"
 #include "page_fixture.h"
+#include "win/object_count.h"
 #include "registry_util.h"
 #include "settings.h"
 
@@ -19,8 +20,8 @@ using AtlAxGetControlFn = HRESULT(WINAPI*)(HWND, IUnknown**);
 TEST(AtlHost, HostsThePageByItsProgId) {
   fake_engine::Offer("ZIP,TAR,TGZ");
   SetSettings("TAR", "yes");
-  volatile LONG objects = 0;
-  RegisteredPageClass registered(&objects);
+  const long before = ObjectCount();
+  RegisteredPageClass registered;
 
   HMODULE atl = LoadLibraryA("atl.dll");
   ASSERT_NE(atl, nullptr);
@@ -40,7 +41,7 @@ TEST(AtlHost, HostsThePageByItsProgId) {
     ComPtr<IUnknown> control;
     ASSERT_EQ(getControl(host, control.Put()), S_OK);
     ASSERT_TRUE(control);
-    EXPECT_EQ(objects, 1);
+    EXPECT_EQ(ObjectCount() - before, 1);
 
     auto property = ComPtr<PropertyPage>::Query(control.Get());
     ASSERT_TRUE(property);
@@ -71,7 +72,7 @@ TEST(AtlHost, HostsThePageByItsProgId) {
   // Destroying the host releases the control, and the form goes with it.
   DestroyWindow(top);
   PumpMessages(100);
-  EXPECT_EQ(objects, 0);
+  EXPECT_EQ(ObjectCount() - before, 0);
   DeleteTree(HKEY_LOCAL_MACHINE, settings::kKeyPath);
 }
 

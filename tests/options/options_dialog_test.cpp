@@ -10,6 +10,7 @@
 #include "options_dialog.h"
 #include "page_class.h"
 #include "page_fixture.h"
+#include "win/object_count.h"
 #include "registry_util.h"
 #include "settings.h"
 
@@ -39,14 +40,14 @@ std::string TabText(HWND tabs, int index) {
 }
 
 TEST_F(InOptionsDialog, ATabPerPageWithThePageInPlace) {
-  volatile LONG objects = 0;
+  const long before = ObjectCount();
   HWND first;
   HWND second;
   {
     OptionsDialog dialog;
     {
-      Page other(&objects);
-      Page pravel(&objects);
+      Page other;
+      Page pravel;
       first = other.window;
       second = pravel.window;
       dialog.AddPage("Preferences", other.control);
@@ -89,7 +90,7 @@ TEST_F(InOptionsDialog, ATabPerPageWithThePageInPlace) {
     EXPECT_EQ(dialog.Result(), IDOK);
   }
   // The dialog closed and released its pages: the controls and their forms are gone.
-  EXPECT_EQ(objects, 0);
+  EXPECT_EQ(ObjectCount() - before, 0);
   EXPECT_FALSE(IsWindow(first));
   EXPECT_FALSE(IsWindow(second));
 }
@@ -121,11 +122,11 @@ TEST_F(InOptionsDialog, OkAppliesNothingAndTheApplyButtonStaysOff) {
 }
 
 TEST_F(InOptionsDialog, PagesCreatedByProgIdRunModally) {
-  volatile LONG objects = 0;
-  RegisteredPageClass registered(&objects);
+  const long before = ObjectCount();
+  RegisteredPageClass registered;
   OptionsDialog dialog;
   dialog.AddPage("Pravel", kPageProgId);
-  EXPECT_EQ(objects, 1);
+  EXPECT_EQ(ObjectCount() - before, 1);
   // A user who looks at the page and presses OK.
   std::thread user([] {
     HWND found = nullptr;
@@ -138,7 +139,7 @@ TEST_F(InOptionsDialog, PagesCreatedByProgIdRunModally) {
   int result = dialog.RunModal(nullptr);
   user.join();
   EXPECT_EQ(result, IDOK);
-  EXPECT_EQ(objects, 0);
+  EXPECT_EQ(ObjectCount() - before, 0);
 }
 
 TEST_F(InOptionsDialog, AnUnknownProgIdIsAnError) {

@@ -14,7 +14,6 @@ namespace {
 
 class PageFactory final : public IClassFactory {
  public:
-  explicit PageFactory(volatile LONG* objects) : objects_(objects) {}
   HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override {
     if (!object) return E_POINTER;
     *object = nullptr;
@@ -31,7 +30,7 @@ class PageFactory final : public IClassFactory {
   }
   HRESULT STDMETHODCALLTYPE CreateInstance(IUnknown* outer, REFIID iid, void** object) override {
     try {
-      return CreateToolsOptionsPage(outer, iid, object, objects_);
+      return CreateToolsOptionsPage(outer, iid, object);
     } catch (const std::exception&) {
       return E_UNEXPECTED;
     }
@@ -40,7 +39,6 @@ class PageFactory final : public IClassFactory {
 
  private:
   ULONG references_ = 1;
-  volatile LONG* objects_;
 };
 
 std::string ClsidText() {
@@ -51,9 +49,9 @@ std::string ClsidText() {
 
 }  // namespace
 
-RegisteredPageClass::RegisteredPageClass(volatile LONG* objects) {
+RegisteredPageClass::RegisteredPageClass() {
   SetString(HKEY_CLASSES_ROOT, std::string(kPageProgId) + "\\CLSID", "", ClsidText());
-  factory_ = ComPtr<IClassFactory>::Adopt(new PageFactory(objects));
+  factory_ = ComPtr<IClassFactory>::Adopt(new PageFactory);
   if (FAILED(CoRegisterClassObject(CLSID_ToolsOptionsPage, factory_.Get(), CLSCTX_INPROC_SERVER, REGCLS_MULTIPLEUSE,
                                    &cookie_)))
     throw std::runtime_error("cannot register the page's class factory");

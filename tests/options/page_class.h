@@ -12,8 +12,7 @@ namespace pravel::test {
 
 class RegisteredPageClass {
  public:
-  // Live controls made by the factory are counted in *objects.
-  explicit RegisteredPageClass(volatile LONG* objects);
+  RegisteredPageClass();
   ~RegisteredPageClass();
   RegisteredPageClass(const RegisteredPageClass&) = delete;
   RegisteredPageClass& operator=(const RegisteredPageClass&) = delete;

@@ -7,6 +7,7 @@
 
 #include "page_control.h"
 #include "page_fixture.h"
+#include "win/object_count.h"
 #include "registry_util.h"
 #include "settings.h"
 #include "win/bstr.h"
@@ -57,29 +58,29 @@ TEST_F(PageControl, QueriesComeFromTheFormFirstAndIUnknownFromTheControl) {
 }
 
 TEST_F(PageControl, TheFormLivesAsLongAsAnyReference) {
-  volatile LONG objects = 0;
+  const long before = ObjectCount();
   ComPtr<PropertyPage> property;
   HWND window;
   {
-    Page page(&objects);
-    EXPECT_EQ(objects, 1);
+    Page page;
+    EXPECT_EQ(ObjectCount() - before, 1);
     window = page.window;
     property = ComPtr<PropertyPage>::Query(page.control.Get());
   }
   // A reference to the form's interface holds the control and so the form.
-  EXPECT_EQ(objects, 1);
+  EXPECT_EQ(ObjectCount() - before, 1);
   EXPECT_TRUE(IsWindow(window));
   property.Reset();
-  EXPECT_EQ(objects, 0);
+  EXPECT_EQ(ObjectCount() - before, 0);
   EXPECT_FALSE(IsWindow(window));
 }
 
 TEST_F(PageControl, ACreationForAnInterfaceTheControlLacksFreesIt) {
-  volatile LONG objects = 0;
+  const long before = ObjectCount();
   void* object = reinterpret_cast<void*>(1);
-  EXPECT_EQ(CreateToolsOptionsPage(nullptr, IID_IClassFactory, &object, &objects), E_NOINTERFACE);
+  EXPECT_EQ(CreateToolsOptionsPage(nullptr, IID_IClassFactory, &object), E_NOINTERFACE);
   EXPECT_EQ(object, nullptr);
-  EXPECT_EQ(objects, 0);
+  EXPECT_EQ(ObjectCount() - before, 0);
 }
 
 // An object that aggregates the control: it is the identity and asks the
@@ -101,16 +102,16 @@ class Aggregator final : public IUnknown {
 };
 
 TEST_F(PageControl, AggregatedTheOuterObjectIsTheIdentity) {
-  volatile LONG objects = 0;
+  const long before = ObjectCount();
   Aggregator outer;
   void* none = reinterpret_cast<void*>(1);
-  EXPECT_EQ(CreateToolsOptionsPage(&outer, IID_PropertyPage, &none, &objects), CLASS_E_NOAGGREGATION);
+  EXPECT_EQ(CreateToolsOptionsPage(&outer, IID_PropertyPage, &none), CLASS_E_NOAGGREGATION);
   EXPECT_EQ(none, nullptr);
-  EXPECT_EQ(objects, 0);
+  EXPECT_EQ(ObjectCount() - before, 0);
 
-  ASSERT_EQ(CreateToolsOptionsPage(&outer, IID_IUnknown, reinterpret_cast<void**>(outer.inner.Put()), &objects),
+  ASSERT_EQ(CreateToolsOptionsPage(&outer, IID_IUnknown, reinterpret_cast<void**>(outer.inner.Put())),
             S_OK);
-  EXPECT_EQ(objects, 1);
+  EXPECT_EQ(ObjectCount() - before, 1);
   auto property = ComPtr<PropertyPage>::Query(static_cast<IUnknown*>(&outer));
   ASSERT_TRUE(property);
   // The form's interface counts on the outer object and answers for it.
@@ -123,7 +124,7 @@ TEST_F(PageControl, AggregatedTheOuterObjectIsTheIdentity) {
   property.Reset();
   EXPECT_EQ(outer.references, 1u);
   outer.inner.Reset();
-  EXPECT_EQ(objects, 0);
+  EXPECT_EQ(ObjectCount() - before, 0);
 }
 
 TEST_F(PageControl, DirtyAndGetPageInfoLeaveTheCallersValues) {

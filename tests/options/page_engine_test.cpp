@@ -13,7 +13,7 @@
 #include "registry_util.h"
 #include "settings.h"
 #include "temp_dir.h"
-#include "this_module.h"
+#include "win/this_module.h"
 #include "window_driver.h"
 
 namespace pravel::test {

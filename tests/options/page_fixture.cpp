@@ -5,7 +5,7 @@
 #include "page_control.h"
 #include "registry_util.h"
 #include "settings.h"
-#include "this_module.h"
+#include "win/this_module.h"
 #include "win/com_error.h"
 
 namespace pravel::test {
@@ -88,8 +88,8 @@ RECT RectInParent(HWND window) {
   return r;
 }
 
-Page::Page(volatile LONG* objectCount) {
-  Check(CreateToolsOptionsPage(nullptr, IID_IUnknown, reinterpret_cast<void**>(control.Put()), objectCount));
+Page::Page() {
+  Check(CreateToolsOptionsPage(nullptr, IID_IUnknown, reinterpret_cast<void**>(control.Put())));
   auto ole = ComPtr<IOleWindow>::Query(control.Get());
   if (!ole || FAILED(ole->GetWindow(&window))) throw std::runtime_error("the control has no window");
   form = TToolsOptionsPage::FromWindow(window);

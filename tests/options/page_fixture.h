@@ -40,7 +40,7 @@ RECT RectInParent(HWND window);
 class Page {
  public:
   // Raises what the creation raises.
-  explicit Page(volatile LONG* objectCount = nullptr);
+  explicit Page();
 
   ComPtr<IUnknown> control;
   HWND window = nullptr;

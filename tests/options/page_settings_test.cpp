@@ -7,6 +7,7 @@
 #include "message_box_watcher.h"
 #include "page_control.h"
 #include "page_fixture.h"
+#include "win/object_count.h"
 #include "registry_util.h"
 #include "settings.h"
 
@@ -127,16 +128,16 @@ TEST_F(PageSettings, ASettingOfAnotherRegistryTypeFailsTheCreation) {
     SCOPED_TRACE(c.message);
     SetSettings("ZIP", "yes");
     SetDword(HKEY_LOCAL_MACHINE, settings::kKeyPath, c.name, 1);
-    volatile LONG objects = 0;
+    const long before = ObjectCount();
     ComPtr<IUnknown> control;
     try {
-      CreateToolsOptionsPage(nullptr, IID_IUnknown, reinterpret_cast<void**>(control.Put()), &objects);
+      CreateToolsOptionsPage(nullptr, IID_IUnknown, reinterpret_cast<void**>(control.Put()));
       ADD_FAILURE() << "the page was created";
     } catch (const Error& e) {
       EXPECT_STREQ(e.what(), c.message);
     }
     EXPECT_FALSE(control);
-    EXPECT_EQ(objects, 0);
+    EXPECT_EQ(ObjectCount() - before, 0);
   }
 }
 
