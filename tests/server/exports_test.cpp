@@ -7,6 +7,7 @@
 #include "Outlook_TLB.h"
 #include "PvOutlook_TLB.h"
 #include "add_in_library.h"
+#include "aggregator.h"
 #include "message_box_watcher.h"
 #include "registry_util.h"
 #include "settings.h"
@@ -69,28 +70,12 @@ TEST_F(Server, UnloadsOnlyWhenNoObjectFactoryReferenceOrLockIsLeft) {
   }
 }
 
-// An outer object that aggregates what the factory makes.
-class Outer final : public IUnknown {
- public:
-  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override {
-    if (iid != IID_IUnknown) return inner->QueryInterface(iid, object);
-    *object = static_cast<IUnknown*>(this);
-    AddRef();
-    return S_OK;
-  }
-  ULONG STDMETHODCALLTYPE AddRef() override { return ++references; }
-  ULONG STDMETHODCALLTYPE Release() override { return --references; }
-
-  ComPtr<IUnknown> inner;
-  ULONG references = 1;
-};
-
 TEST_F(Server, CreateInstanceChecksItsArguments) {
   for (const CLSID* clsid : kClasses) {
     ComPtr<IClassFactory> factory = Factory(*clsid);
     EXPECT_EQ(factory->CreateInstance(nullptr, IID_IUnknown, nullptr), E_POINTER);
 
-    Outer outer;
+    Aggregator outer;
     void* object = reinterpret_cast<void*>(1);
     EXPECT_EQ(factory->CreateInstance(&outer, IID_IDispatch, &object), CLASS_E_NOAGGREGATION);
     EXPECT_EQ(object, nullptr);
@@ -107,7 +92,7 @@ TEST_F(Server, CreateInstanceChecksItsArguments) {
 TEST_F(Server, AnAggregatedObjectAnswersForItsOuterObject) {
   const IID* const interfaces[] = {&IID_IDTExtensibility2, &IID_PropertyPage};
   for (size_t i = 0; i < 2; ++i) {
-    Outer outer;
+    Aggregator outer;
     ASSERT_EQ(Factory(*kClasses[i])->CreateInstance(&outer, IID_IUnknown, reinterpret_cast<void**>(outer.inner.Put())),
               S_OK);
     ComPtr<IUnknown> face;
