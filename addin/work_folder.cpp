@@ -3,11 +3,9 @@
 #include <windows.h>
 #include <objbase.h>
 
-#include <cstring>
-
 #include "path.h"
+#include "remove_tree.h"
 #include "win/ansi.h"
-#include "win/handles.h"
 
 namespace pravel {
 namespace {
@@ -33,30 +31,6 @@ void CreateFolders(const std::string& path) {
       CreateDirectoryA(path.substr(0, i).c_str(), nullptr);
     }
   }
-}
-
-// Removes a folder with everything below it. Links are removed, never followed.
-void RemoveTree(const std::string& folder) {
-  WIN32_FIND_DATAA entry;
-  {
-    FindHandle search(FindFirstFileA((folder + "*").c_str(), &entry));
-    if (search) {
-      do {
-        if (!std::strcmp(entry.cFileName, ".") || !std::strcmp(entry.cFileName, "..")) continue;
-        const std::string child = folder + entry.cFileName;
-        const bool isFolder = entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY;
-        if (isFolder && !(entry.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT)) {
-          RemoveTree(child + "\\");
-        } else if (isFolder) {
-          RemoveDirectoryA(child.c_str());
-        } else {
-          SetFileAttributesA(child.c_str(), FILE_ATTRIBUTE_NORMAL);
-          DeleteFileA(child.c_str());
-        }
-      } while (FindNextFileA(search.Get(), &entry));
-    }
-  }
-  RemoveDirectoryA(folder.c_str());
 }
 
 // The parent of every work folder, made by the first send and kept.

@@ -3,6 +3,7 @@
 #include <commctrl.h>
 
 #include <algorithm>
+#include <cstring>
 #include <cctype>
 
 #include "path.h"
@@ -137,6 +138,7 @@ void Form::CreateControls(const FormLayout& layout) {
                                    Handle(), reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), module, nullptr);
     if (!control) throw Error(std::string("Cannot create the control ") + c.name);
     SendMessageA(control, WM_SETFONT, reinterpret_cast<WPARAM>(font_.Get()), FALSE);
+    if (c.kind == ControlKind::Label && !c.option) FitText(control, c.text);
     controls_.push_back({c.name, c.kind, control});
     if (c.kind == ControlKind::ComboBox) FitSelectionField(control, Scale(c.height));
 
@@ -163,6 +165,21 @@ void Form::CreateControls(const FormLayout& layout) {
   std::stable_sort(tabOrder.begin(), tabOrder.end(), [](auto& a, auto& b) { return a.order < b.order; });
   for (size_t i = 1; i < tabOrder.size(); ++i)
     SetWindowPos(tabOrder[i].window, tabOrder[i - 1].window, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+}
+
+void Form::FitText(HWND label, const char* text) {
+  // A one-line label sizes itself to its text: its width is the designer's
+  // for the designer's font, and grows where a system draws the font wider.
+  HDC dc = GetDC(label);
+  HGDIOBJ old = SelectObject(dc, font_.Get());
+  SIZE extent{};
+  GetTextExtentPoint32A(dc, text, static_cast<int>(std::strlen(text)), &extent);
+  SelectObject(dc, old);
+  ReleaseDC(label, dc);
+  RECT r;
+  GetClientRect(label, &r);
+  if (extent.cx > r.right)
+    SetWindowPos(label, nullptr, 0, 0, extent.cx, r.bottom, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void Form::FitSelectionField(HWND comboBox, int height) {

@@ -95,6 +95,7 @@ class Form {
                                       DWORD_PTR data);
   INT_PTR HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
   void CreateControls(const FormLayout& layout);
+  void FitText(HWND label, const char* text);
   static void FitSelectionField(HWND comboBox, int height);
   int Scale(int pixels) const { return MulDiv(pixels, dpi_, 96); }
   std::vector<HWND> TabStops() const;

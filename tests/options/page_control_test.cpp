@@ -5,6 +5,7 @@
 #include <windows.h>
 #include <olectl.h>
 
+#include "aggregator.h"
 #include "page_control.h"
 #include "page_fixture.h"
 #include "win/object_count.h"
@@ -82,24 +83,6 @@ TEST_F(PageControl, ACreationForAnInterfaceTheControlLacksFreesIt) {
   EXPECT_EQ(object, nullptr);
   EXPECT_EQ(ObjectCount() - before, 0);
 }
-
-// An object that aggregates the control: it is the identity and asks the
-// control for everything else. It lives on the test's stack.
-class Aggregator final : public IUnknown {
- public:
-  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override {
-    if (!object) return E_POINTER;
-    if (iid != IID_IUnknown) return inner->QueryInterface(iid, object);
-    *object = static_cast<IUnknown*>(this);
-    AddRef();
-    return S_OK;
-  }
-  ULONG STDMETHODCALLTYPE AddRef() override { return ++references; }
-  ULONG STDMETHODCALLTYPE Release() override { return --references; }
-
-  ComPtr<IUnknown> inner;
-  ULONG references = 1;
-};
 
 TEST_F(PageControl, AggregatedTheOuterObjectIsTheIdentity) {
   const long before = ObjectCount();

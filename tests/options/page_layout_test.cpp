@@ -26,6 +26,22 @@ std::string ClassOf(HWND window) {
   return name;
 }
 
+bool IsOneLineLabel(HWND w) {
+  return ClassOf(w) == "Static" && (GetWindowLongA(w, GWL_STYLE) & SS_TYPEMASK) == SS_LEFTNOWORDWRAP;
+}
+
+// The width the control's text takes in the control's font.
+int TextWidth(HWND w) {
+  const std::string text = TextOf(w);
+  HDC dc = GetDC(w);
+  HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageA(w, WM_GETFONT, 0, 0)));
+  SIZE extent{};
+  GetTextExtentPoint32A(dc, text.c_str(), static_cast<int>(text.size()), &extent);
+  SelectObject(dc, old);
+  ReleaseDC(w, dc);
+  return extent.cx;
+}
+
 struct Expected {
   const char* name;
   const char* windowClass;
@@ -91,8 +107,14 @@ TEST_F(PageLayout, EveryControlIsAtItsRectangleWithItsText) {
     RECT r = RectInParent(w);
     EXPECT_EQ(r.left, Scaled(c.left));
     EXPECT_EQ(r.top, Scaled(c.top));
-    EXPECT_EQ(r.right - r.left, Scaled(c.width));
     EXPECT_EQ(r.bottom - r.top, Scaled(c.height));
+    if (IsOneLineLabel(w)) {
+      // Sized to its text: the designer's width, or wider where the font is.
+      EXPECT_GE(r.right - r.left, Scaled(c.width));
+      EXPECT_GE(r.right - r.left, TextWidth(w));
+    } else {
+      EXPECT_EQ(r.right - r.left, Scaled(c.width));
+    }
   }
 }
 
