@@ -1,8 +1,9 @@
 #include "outlook.h"
 
+#include <exception>
+
 #include "path.h"
 #include "win/ansi.h"
-#include "win/com_error.h"
 
 namespace pravel::standin {
 

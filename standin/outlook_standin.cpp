@@ -22,6 +22,7 @@
 #include "mail_item.h"
 #include "outlook.h"
 #include "path.h"
+#include "win/ansi.h"
 
 namespace {
 
