@@ -16,6 +16,7 @@
 #include "AddInDesignerObjects_TLB.h"
 #include "Outlook_TLB.h"
 #include "outlook.h"
+#include "registered_class.h"
 #include "registry_util.h"
 #include "win/ansi.h"
 #include "win/bstr.h"
@@ -145,67 +146,13 @@ class BarePage final : public IUnknown {
   ULONG references_ = 1;
 };
 
-class Factory final : public IClassFactory {
- public:
-  using Make = std::function<IUnknown*()>;
-  explicit Factory(Make make) : make_(std::move(make)) {}
-  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override {
-    if (!object) return E_POINTER;
-    *object = nullptr;
-    if (iid != IID_IUnknown && iid != IID_IClassFactory) return E_NOINTERFACE;
-    *object = static_cast<IClassFactory*>(this);
-    AddRef();
-    return S_OK;
-  }
-  ULONG STDMETHODCALLTYPE AddRef() override { return ++references_; }
-  ULONG STDMETHODCALLTYPE Release() override {
-    ULONG left = --references_;
-    if (!left) delete this;
-    return left;
-  }
-  HRESULT STDMETHODCALLTYPE CreateInstance(IUnknown* outer, REFIID iid, void** object) override {
-    if (!object) return E_POINTER;
-    *object = nullptr;
-    if (outer) return CLASS_E_NOAGGREGATION;
-    IUnknown* made = make_();
-    HRESULT hr = made->QueryInterface(iid, object);
-    made->Release();
-    return hr;
-  }
-  HRESULT STDMETHODCALLTYPE LockServer(BOOL) override { return S_OK; }
-
- private:
-  Make make_;
-  ULONG references_ = 1;
-};
-
-// A class known to COM by its ProgID for as long as the object lives, served
-// by this program.
-class TestClass {
- public:
-  TestClass(std::string progId, const CLSID& clsid, Factory::Make make) : progId_(std::move(progId)) {
-    wchar_t text[64];
-    StringFromGUID2(clsid, text, 64);
-    SetString(HKEY_CLASSES_ROOT, progId_ + "\\CLSID", "", WideToAnsi(text));
-    ComPtr<IClassFactory> factory = ComPtr<IClassFactory>::Adopt(new Factory(std::move(make)));
-    if (FAILED(CoRegisterClassObject(clsid, factory.Get(), CLSCTX_INPROC_SERVER, REGCLS_MULTIPLEUSE, &cookie_)))
-      throw std::runtime_error("cannot register " + progId_);
-  }
-  ~TestClass() {
-    CoRevokeClassObject(cookie_);
-    DeleteTree(HKEY_CLASSES_ROOT, progId_);
-  }
-  TestClass(const TestClass&) = delete;
-  TestClass& operator=(const TestClass&) = delete;
-
- private:
-  std::string progId_;
-  DWORD cookie_ = 0;
-};
-
-TestClass AddInClass(const char* progId, const CLSID& clsid, Kind kind) {
+RegisteredClass AddInClass(const char* progId, const CLSID& clsid, Kind kind) {
   std::string name = std::string(progId).substr(std::string("Recording.").size());
-  return TestClass(progId, clsid, [name, kind] { return new RecordingAddIn(name, kind); });
+  return RegisteredClass(progId, clsid, [name, kind](IUnknown* outer, REFIID iid, void** object) {
+    if (outer) return CLASS_E_NOAGGREGATION;
+    auto made = ComPtr<IUnknown>::Adopt(new RecordingAddIn(name, kind));
+    return made->QueryInterface(iid, object);
+  });
 }
 
 constexpr CLSID kFirst = {0x5E1D0C01, 0x7A41, 0x4C2B, {0x9B, 0x10, 0x3D, 0x51, 0x60, 0x11, 0xA0, 0x01}};
@@ -314,11 +261,11 @@ class StandInAsOutlook : public testing::Test {
 };
 
 TEST_F(StandInAsOutlook, LoadsEachStartUpEntryOfBothListsByItsProgIdAndGoesOnPastFailures) {
-  TestClass first = AddInClass("Recording.First", kFirst, Kind::Recording);
-  TestClass later = AddInClass("Recording.Later", kLater, Kind::Recording);
-  TestClass noContract = AddInClass("Recording.NoContract", kNoContract, Kind::WithoutContract);
-  TestClass refusing = AddInClass("Recording.Refusing", kRefusing, Kind::RefusingConnection);
-  TestClass second = AddInClass("Recording.Second", kSecond, Kind::Recording);
+  RegisteredClass first = AddInClass("Recording.First", kFirst, Kind::Recording);
+  RegisteredClass later = AddInClass("Recording.Later", kLater, Kind::Recording);
+  RegisteredClass noContract = AddInClass("Recording.NoContract", kNoContract, Kind::WithoutContract);
+  RegisteredClass refusing = AddInClass("Recording.Refusing", kRefusing, Kind::RefusingConnection);
+  RegisteredClass second = AddInClass("Recording.Second", kSecond, Kind::Recording);
   Enter(HKEY_LOCAL_MACHINE, "Recording.First", 3);
   Enter(HKEY_LOCAL_MACHINE, "Recording.Later", 2);
   Enter(HKEY_LOCAL_MACHINE, "Recording.NoContract", 3);
@@ -384,7 +331,10 @@ TEST_F(StandInAsOutlook, WithoutAddInsItStartsAndQuitsAlone) {
 }
 
 TEST_F(StandInAsOutlook, EachOpeningOfTheOptionsDialogCollectsItsOwnPages) {
-  TestClass page("Recording.Page", kPage, [] { return new BarePage; });
+  RegisteredClass page("Recording.Page", kPage, [](IUnknown* outer, REFIID iid, void** object) {
+    if (outer) return CLASS_E_NOAGGREGATION;
+    return ComPtr<IUnknown>::Adopt(new BarePage)->QueryInterface(iid, object);
+  });
   events.pages = {{"Pravel", "Recording.Page"}, {"Missing", "Recording.NoSuchPage"}, {"Given", ""}};
   outlook.Start();
   for (int opening = 0; opening < 2; ++opening) {
