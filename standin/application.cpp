@@ -23,27 +23,6 @@ HRESULT Application::QueryInterface(REFIID riid, void** object) {
 ULONG Application::AddRef() { return references_.AddRef(); }
 ULONG Application::Release() { return references_.Release(); }
 
-// Outlook's own members are not part of the stand-in.
-HRESULT Application::GetTypeInfoCount(UINT* count) {
-  if (!count) return E_POINTER;
-  *count = 0;
-  return S_OK;
-}
-
-HRESULT Application::GetTypeInfo(UINT, LCID, ITypeInfo** info) {
-  if (info) *info = nullptr;
-  return E_NOTIMPL;
-}
-
-HRESULT Application::GetIDsOfNames(REFIID, LPOLESTR*, UINT count, LCID, DISPID* ids) {
-  for (UINT i = 0; ids && i < count; ++i) ids[i] = DISPID_UNKNOWN;
-  return DISP_E_UNKNOWNNAME;
-}
-
-HRESULT Application::Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*) {
-  return DISP_E_MEMBERNOTFOUND;
-}
-
 HRESULT Application::EnumConnectionPoints(IEnumConnectionPoints** points) {
   if (points) *points = nullptr;
   return E_NOTIMPL;

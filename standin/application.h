@@ -11,12 +11,13 @@
 
 #include "Outlook_TLB.h"
 #include "connection_point.h"
+#include "no_dispatch_members.h"
 #include "reference_count.h"
 #include "win/com_ptr.h"
 
 namespace pravel::standin {
 
-class Application final : public IDispatch, public IConnectionPointContainer {
+class Application final : public NoDispatchMembers<IDispatch>, public IConnectionPointContainer {
  public:
   Application();
   Application(const Application&) = delete;
@@ -25,13 +26,6 @@ class Application final : public IDispatch, public IConnectionPointContainer {
   HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** object) override;
   ULONG STDMETHODCALLTYPE AddRef() override;
   ULONG STDMETHODCALLTYPE Release() override;
-
-  HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* count) override;
-  HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT index, LCID lcid, ITypeInfo** info) override;
-  HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID riid, LPOLESTR* names, UINT count, LCID lcid,
-                                          DISPID* ids) override;
-  HRESULT STDMETHODCALLTYPE Invoke(DISPID id, REFIID riid, LCID lcid, WORD flags, DISPPARAMS* params,
-                                   VARIANT* result, EXCEPINFO* exception, UINT* argumentError) override;
 
   HRESULT STDMETHODCALLTYPE EnumConnectionPoints(IEnumConnectionPoints** points) override;
   HRESULT STDMETHODCALLTYPE FindConnectionPoint(REFIID riid, IConnectionPoint** point) override;

@@ -24,27 +24,6 @@ HRESULT OptionsPages::QueryInterface(REFIID riid, void** object) {
 ULONG OptionsPages::AddRef() { return references_.AddRef(); }
 ULONG OptionsPages::Release() { return references_.Release(); }
 
-// The collection is reached through its vtable; it names no members by dispatch.
-HRESULT OptionsPages::GetTypeInfoCount(UINT* count) {
-  if (!count) return E_POINTER;
-  *count = 0;
-  return S_OK;
-}
-
-HRESULT OptionsPages::GetTypeInfo(UINT, LCID, ITypeInfo** info) {
-  if (info) *info = nullptr;
-  return E_NOTIMPL;
-}
-
-HRESULT OptionsPages::GetIDsOfNames(REFIID, LPOLESTR*, UINT count, LCID, DISPID* ids) {
-  for (UINT i = 0; ids && i < count; ++i) ids[i] = DISPID_UNKNOWN;
-  return DISP_E_UNKNOWNNAME;
-}
-
-HRESULT OptionsPages::Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*) {
-  return DISP_E_MEMBERNOTFOUND;
-}
-
 HRESULT OptionsPages::get_Application(IDispatch** application) {
   if (!application) return E_POINTER;
   *application = application_;

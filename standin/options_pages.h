@@ -7,12 +7,13 @@
 #include <vector>
 
 #include "Outlook_TLB.h"
+#include "no_dispatch_members.h"
 #include "reference_count.h"
 #include "win/variant.h"
 
 namespace pravel::standin {
 
-class OptionsPages final : public PropertyPages {
+class OptionsPages final : public NoDispatchMembers<PropertyPages> {
  public:
   // `application` answers get_Application and get_Parent; it may be null.
   explicit OptionsPages(IDispatch* application = nullptr);
@@ -22,13 +23,6 @@ class OptionsPages final : public PropertyPages {
   HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** object) override;
   ULONG STDMETHODCALLTYPE AddRef() override;
   ULONG STDMETHODCALLTYPE Release() override;
-
-  HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* count) override;
-  HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT index, LCID lcid, ITypeInfo** info) override;
-  HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID riid, LPOLESTR* names, UINT count, LCID lcid,
-                                          DISPID* ids) override;
-  HRESULT STDMETHODCALLTYPE Invoke(DISPID id, REFIID riid, LCID lcid, WORD flags, DISPPARAMS* params,
-                                   VARIANT* result, EXCEPINFO* exception, UINT* argumentError) override;
 
   HRESULT STDMETHODCALLTYPE get_Application(IDispatch** application) override;
   HRESULT STDMETHODCALLTYPE get_Class(long* objectClass) override;
