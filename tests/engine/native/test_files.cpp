@@ -14,7 +14,8 @@ namespace {
 class SpanReader final : public Reader {
  public:
   // Reads `size` bytes of `data`, or zeros when `data` is empty; fails past `failAt`.
-  SpanReader(const std::string* data, uint64_t size, uint64_t failAt) : data_(data), size_(size), failAt_(failAt) {}
+  SpanReader(const std::string* data, uint64_t size, uint64_t failAt, uint64_t at)
+      : data_(data), size_(size), failAt_(failAt), at_(std::min(at, size)) {}
   size_t Read(void* buffer, size_t size) override {
     if (at_ >= failAt_) throw ArchiveError("read error");
     const uint64_t end = std::min({size_, at_ + size, failAt_});
@@ -32,7 +33,7 @@ class SpanReader final : public Reader {
   const std::string* data_;
   uint64_t size_;
   uint64_t failAt_;
-  uint64_t at_ = 0;
+  uint64_t at_;
 };
 
 class TestFile final : public InputFile {
@@ -40,7 +41,9 @@ class TestFile final : public InputFile {
   TestFile(const std::string& name, uint64_t listed, int64_t mtime, std::string data, uint64_t actual,
            uint64_t failAt)
       : InputFile(name, listed, mtime), data_(std::move(data)), actual_(actual), failAt_(failAt) {}
-  std::unique_ptr<Reader> Open() const override { return std::make_unique<SpanReader>(&data_, actual_, failAt_); }
+  std::unique_ptr<Reader> OpenAt(uint64_t offset) const override {
+    return std::make_unique<SpanReader>(&data_, actual_, failAt_, offset);
+  }
 
  private:
   std::string data_;
