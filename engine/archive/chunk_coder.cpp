@@ -9,7 +9,8 @@ namespace ostrel {
 namespace {
 
 // Repeats are looked for in this many samples of this size, spread over the
-// chunk; a chunk no larger than all of them is looked at whole.
+// chunk (a chunk no larger than all of them is looked at whole), and then, if
+// they find none, farther apart over the whole chunk.
 constexpr size_t kSamples = 4;
 constexpr size_t kSampleSize = 4096;
 // Matching pays when this share (in per cent) of the sampled bytes repeat...
@@ -19,16 +20,23 @@ constexpr uint64_t kRepeatPercent = 3;
 // deflate's short matches find more.
 constexpr uint64_t kUnevenPercent = 6;
 
-bool Repetitive(const uint8_t* data, size_t size) {
+size_t Enough(size_t size) { return (size * kRepeatPercent + 99) / 100; }
+
+bool Repetitive(const uint8_t* data, size_t size, size_t history) {
   const bool whole = size <= kSamples * kSampleSize;
   const size_t sampled = whole ? size : kSamples * kSampleSize;
   // Text gets there within its first lines.
-  const size_t enough = (sampled * kRepeatPercent + 99) / 100;
-  if (whole) return RepeatedBytes(data, size, enough) >= enough;
+  const size_t enough = Enough(sampled);
   size_t repeated = 0;
-  for (size_t i = 0; i < kSamples && repeated < enough; ++i)
-    repeated += RepeatedBytes(data + i * (size / kSamples), kSampleSize, enough - repeated);
-  return repeated >= enough;
+  if (whole) {
+    repeated = RepeatedBytes(data, size, enough);
+  } else {
+    for (size_t i = 0; i < kSamples && repeated < enough; ++i)
+      repeated += RepeatedBytes(data + i * (size / kSamples), kSampleSize, enough - repeated);
+  }
+  if (repeated >= enough) return true;
+  // Repeats farther apart than a sample, in data that looks random.
+  return DistantRepeats(data, size, history, Enough(size)) >= Enough(size);
 }
 
 }  // namespace
@@ -39,7 +47,7 @@ ChunkCoder::ChunkCoder(int level) : level_(level) {
 
 ChunkForm ChunkCoder::Encode(const uint8_t* data, size_t size, size_t history, bool last, ByteBuffer& out) {
   if (level_ == 0 || size == 0) return ChunkForm::kStored;
-  bool match = Repetitive(data, size);
+  bool match = Repetitive(data, size, history);
   if (!match) {
     literals_.Plan(data, size);
     match = literals_.Bits() * 100 < 8 * uint64_t{size} * (100 - kUnevenPercent);

@@ -64,7 +64,8 @@ void ParallelGzip::Submit(bool last) {
     next = store_.Take();
     next->history = level_ == 0 ? 0 : std::min(kHistory, current_->Size());
     next->input.Resize(next->history);
-    std::memcpy(next->input.data(), current_->Data() + current_->Size() - next->history, next->history);
+    if (next->history)
+      std::memcpy(next->input.data(), current_->Data() + current_->Size() - next->history, next->history);
   }
   current_->last = last;
   while (jobs_.Full()) WriteOldest();

@@ -8,6 +8,8 @@
 #include <random>
 #include <sstream>
 
+#include "archive/chunk.h"
+
 namespace ostrel::test {
 namespace {
 
@@ -78,6 +80,56 @@ std::string Compressible(size_t size) {
   for (int line = 0; text.size() < size; ++line) text += "Line " + std::to_string(line) + " of a plain letter.\n";
   text.resize(size);
   return text;
+}
+
+std::string Prose(size_t size) {
+  static const char* const kWords[] = {"the",     "report",  "meeting", "of",      "a",      "quarter",  "sales",
+                                       "figures", "were",    "higher",  "than",    "planned", "and",     "we",
+                                       "will",    "discuss", "next",    "steps",   "in",      "March",   "region",
+                                       "team",    "budget",  "for",     "customers", "north", "office",  "plan"};
+  std::mt19937 random(11);
+  std::string text;
+  while (text.size() < size) {
+    const int words = 5 + static_cast<int>(random() % 12);
+    for (int w = 0; w < words; ++w) {
+      if (w) text += ' ';
+      text += kWords[random() % std::size(kWords)];
+    }
+    text += random() % 4 ? ". " : ".\n";
+  }
+  text.resize(size);
+  return text;
+}
+
+std::string Skewed(size_t size, unsigned seed) {
+  std::mt19937 random(seed);
+  std::geometric_distribution<int> value(0.02);
+  std::string s(size, '\0');
+  for (char& c : s) c = static_cast<char>(value(random) & 0xFF);
+  return s;
+}
+
+std::vector<std::pair<std::string, std::string>> ChunkEdgeFiles() {
+  const size_t chunk = kChunkSize;
+  std::string repeated;
+  const std::string block = Incompressible(20000);
+  while (repeated.size() < 3 * chunk) repeated += block;
+  return {
+      {"empty", ""},
+      {"one byte", "x"},
+      {"chunk less one.txt", Prose(chunk - 1)},
+      {"chunk.txt", Prose(chunk)},
+      {"chunk and one.txt", Prose(chunk + 1)},
+      {"random, three chunks.bin", Incompressible(3 * chunk + 7)},
+      // Stored as it is while no chunk shrinks, then a deflate stream.
+      {"random, then text.bin", Incompressible(chunk) + Prose(chunk)},
+      {"text, then random.bin", Prose(chunk) + Incompressible(chunk + 3)},
+      // The last chunk shrinks by less than the stored blocks before it cost.
+      {"random, then a little text.bin", Incompressible(chunk) + std::string(20, 'a')},
+      {"skewed.bin", Skewed(2 * chunk + 100)},
+      {"repeated block.bin", repeated},
+      {"zeros.bin", std::string(3 * chunk, '\0')},
+  };
 }
 
 std::string Incompressible(size_t size) {
