@@ -1,7 +1,5 @@
 #include "archive/merge.h"
 
-#include <algorithm>
-
 #include "archive/archive_stream.h"
 #include "archive/parallel_deflate.h"
 #include "archive/parallel_gzip.h"
@@ -10,13 +8,12 @@
 
 namespace ostrel {
 
-void WriteArchive(ArchiveFormat format, const FileList& files, int level, OutputFile& out, unsigned threads) {
+void WriteArchive(ArchiveFormat format, const FileList& files, int level, OutputFile& out, WorkerPool* pool) {
   if (level < 0 || level > 9) throw ArchiveError("compression level out of range");
-  threads = std::max(threads, 1u);
   ArchiveStream stream(out);
   switch (format) {
     case ArchiveFormat::kZip: {
-      ParallelDeflate pipeline(level, threads);
+      ParallelDeflate pipeline(level, pool);
       WriteZip(files, stream, pipeline);
       break;
     }
@@ -24,7 +21,7 @@ void WriteArchive(ArchiveFormat format, const FileList& files, int level, Output
       WriteTar(files, stream);
       break;
     case ArchiveFormat::kTgz: {
-      ParallelGzip gzip(stream, level, threads);
+      ParallelGzip gzip(stream, level, pool);
       WriteTar(files, gzip);
       gzip.Finish();
       break;

@@ -1,11 +1,13 @@
 #pragma once
 // Jobs run on a worker pool and are taken back in the order they were given,
 // whatever order they finish in. The caller bounds the jobs in flight, and so
-// the memory they hold.
+// the memory they hold. Without a pool each job runs as it is given.
+#include <condition_variable>
 #include <cstddef>
 #include <deque>
 #include <exception>
 #include <memory>
+#include <mutex>
 
 #include "archive/worker_pool.h"
 
@@ -16,38 +18,44 @@ namespace ostrel {
 template <class Job>
 class OrderedJobs {
  public:
-  OrderedJobs(unsigned threads, size_t limit) : limit_(limit < 1 ? 1 : limit), pool_(threads) {}
+  OrderedJobs(WorkerPool* pool, size_t limit) : pool_(pool), limit_(limit < 1 ? 1 : limit) {}
+  // Jobs not yet started are skipped; running ones are waited for, since
+  // they use what their owner holds.
+  ~OrderedJobs() {
+    std::unique_lock guard(state_->lock);
+    state_->abandoned = true;
+    state_->finished.wait(guard, [this] { return state_->running == 0; });
+  }
   OrderedJobs(const OrderedJobs&) = delete;
   OrderedJobs& operator=(const OrderedJobs&) = delete;
 
-  unsigned Workers() const { return pool_.Workers(); }
   bool Empty() const { return jobs_.empty(); }
   bool Full() const { return jobs_.size() >= limit_; }
 
   void Submit(std::unique_ptr<Job> job) {
     jobs_.push_back(std::make_unique<Entry>(std::move(job)));
     Entry* entry = jobs_.back().get();
-    pool_.Submit([this, entry](unsigned worker) {
-      try {
-        entry->job->Run(worker);
-      } catch (...) {
-        entry->error = std::current_exception();
-      }
-      bool awaited;
+    if (!pool_) {
       {
-        std::lock_guard guard(lock_);
-        entry->done = true;
-        awaited = awaited_ == entry;
+        std::lock_guard guard(state_->lock);
+        ++state_->running;
       }
-      // Only the job the writer waits for wakes it: a wake-up is a system
-      // call, and a costly one under Wine.
-      if (awaited) finished_.notify_one();
+      Run(*state_, *entry, 0);
+      return;
+    }
+    pool_->Submit([state = state_, entry](unsigned worker) {
+      {
+        std::lock_guard guard(state->lock);
+        if (state->abandoned) return;
+        ++state->running;
+      }
+      Run(*state, *entry, worker);
     });
   }
 
   // Whether the oldest job has run, without waiting for it.
   bool OldestDone() {
-    std::lock_guard guard(lock_);
+    std::lock_guard guard(state_->lock);
     return !jobs_.empty() && jobs_.front()->done;
   }
 
@@ -55,10 +63,10 @@ class OrderedJobs {
   std::unique_ptr<Job> TakeOldest() {
     Entry& entry = *jobs_.front();
     {
-      std::unique_lock guard(lock_);
-      awaited_ = &entry;
-      finished_.wait(guard, [&] { return entry.done; });
-      awaited_ = nullptr;
+      std::unique_lock guard(state_->lock);
+      state_->awaited = &entry;
+      state_->finished.wait(guard, [&] { return entry.done; });
+      state_->awaited = nullptr;
     }
     std::unique_ptr<Entry> taken = std::move(jobs_.front());
     jobs_.pop_front();
@@ -74,13 +82,38 @@ class OrderedJobs {
     bool done = false;
   };
 
+  // Shared with the tasks in the pool's queue, which may outlive the jobs.
+  struct State {
+    std::mutex lock;
+    std::condition_variable finished;
+    const Entry* awaited = nullptr;  // the job TakeOldest waits for
+    unsigned running = 0;
+    bool abandoned = false;
+  };
+
+  static void Run(State& state, Entry& entry, unsigned worker) {
+    try {
+      entry.job->Run(worker);
+    } catch (...) {
+      entry.error = std::current_exception();
+    }
+    bool wake;
+    {
+      std::lock_guard guard(state.lock);
+      entry.done = true;
+      --state.running;
+      // Only the job the writer waits for, or the last one running when the
+      // jobs are abandoned, wakes it: a wake-up is a system call, and a
+      // costly one under Wine.
+      wake = state.awaited == &entry || (state.abandoned && state.running == 0);
+    }
+    if (wake) state.finished.notify_all();
+  }
+
+  WorkerPool* const pool_;
   const size_t limit_;
-  std::mutex lock_;
-  std::condition_variable finished_;
+  std::shared_ptr<State> state_ = std::make_shared<State>();
   std::deque<std::unique_ptr<Entry>> jobs_;
-  Entry* awaited_ = nullptr;  // the job TakeOldest waits for
-  // Last, so that it goes first: no task runs once the jobs are gone.
-  WorkerPool pool_;
 };
 
 }  // namespace ostrel

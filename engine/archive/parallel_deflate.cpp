@@ -43,12 +43,12 @@ struct Batch {
 
 class ZipRun final : public ByteSink {
  public:
-  ZipRun(int level, unsigned threads, const FileList& files, EntrySink& sink)
+  ZipRun(int level, WorkerPool* pool, const FileList& files, EntrySink& sink)
       : files_(files),
         sink_(sink),
         level_(level),
-        coders_(level, threads),
-        jobs_(threads, ChunksInFlight(threads)) {}
+        coders_(level, pool ? pool->Workers() : 1),
+        jobs_(pool, ChunksInFlight(pool ? pool->Workers() : 1)) {}
 
   void Run() {
     for (;;) {
@@ -208,7 +208,7 @@ class ZipRun final : public ByteSink {
 }  // namespace
 
 void ParallelDeflate::Run(const FileList& files, EntrySink& sink) {
-  ZipRun run(level_, threads_, files, sink);
+  ZipRun run(level_, pool_, files, sink);
   run.Run();
 }
 

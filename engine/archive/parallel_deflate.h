@@ -7,18 +7,19 @@
 // and so is everything at level 0. The archive's bytes do not depend on the
 // number of threads.
 #include "archive/entry_pipeline.h"
+#include "archive/worker_pool.h"
 
 namespace ostrel {
 
 class ParallelDeflate final : public EntryPipeline {
  public:
-  // `threads` 1 compresses on the calling thread alone.
-  ParallelDeflate(int level, unsigned threads) : level_(level), threads_(threads) {}
+  // Without a pool everything is compressed on the calling thread.
+  ParallelDeflate(int level, WorkerPool* pool) : level_(level), pool_(pool) {}
   void Run(const FileList& files, EntrySink& sink) override;
 
  private:
   int level_;
-  unsigned threads_;
+  WorkerPool* pool_;
 };
 
 }  // namespace ostrel

@@ -18,13 +18,13 @@ constexpr uint8_t kOperatingSystem = 11;
 
 }  // namespace
 
-ParallelGzip::ParallelGzip(ByteSink& out, int level, unsigned threads)
+ParallelGzip::ParallelGzip(ByteSink& out, int level, WorkerPool* pool)
     : out_(out),
       level_(level),
       crc_(static_cast<uint32_t>(crc32(0, nullptr, 0))),
       current_(store_.Take()),
-      coders_(level, threads),
-      jobs_(threads, ChunksInFlight(threads)) {
+      coders_(level, pool ? pool->Workers() : 1),
+      jobs_(pool, ChunksInFlight(pool ? pool->Workers() : 1)) {
   const uint8_t header[10] = {0x1f, 0x8b, 8, 0, 0, 0, 0, 0, ExtraFlags(level), kOperatingSystem};
   out_.Write(header, sizeof header);
   current_->input.Clear();

@@ -13,9 +13,9 @@ namespace ostrel {
 
 class ParallelGzip final : public ByteSink {
  public:
-  // Writes the gzip header at once. `threads` 1 compresses on the calling
-  // thread alone.
-  ParallelGzip(ByteSink& out, int level, unsigned threads);
+  // Writes the gzip header at once. Without a pool everything is compressed
+  // on the calling thread.
+  ParallelGzip(ByteSink& out, int level, WorkerPool* pool);
   void Write(const void* data, size_t size) override;
   // Writes the rest of the stream and the trailer.
   void Finish();

@@ -2,7 +2,7 @@
 
 namespace ostrel {
 
-WorkerPool::WorkerPool(unsigned threads) : workers_(threads < 1 ? 1 : threads) {}
+WorkerPool::WorkerPool(unsigned workers) : workers_(workers < 1 ? 1 : workers) {}
 
 WorkerPool::~WorkerPool() {
   {
@@ -15,10 +15,6 @@ WorkerPool::~WorkerPool() {
 }
 
 void WorkerPool::Submit(Task task) {
-  if (workers_ == 1) {
-    task(0);
-    return;
-  }
   std::unique_lock guard(lock_);
   tasks_.push_back(std::move(task));
   // A thread costs its start-up only when no started one is free to take the task.

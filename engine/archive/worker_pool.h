@@ -1,6 +1,8 @@
 #pragma once
-// A fixed set of worker threads for one archive, started as work arrives.
-// With one thread there are no workers: each task runs at once on the caller.
+// Worker threads, started as work arrives, up to a fixed number. One pool may
+// serve many archives, one after the other or at once (the engine keeps one
+// while its plug-ins are loaded, so that a send does not pay for starting
+// threads, which is slow under Wine).
 #include <condition_variable>
 #include <deque>
 #include <functional>
@@ -16,8 +18,9 @@ class WorkerPool {
   // each worker can keep its own compressor.
   using Task = std::function<void(unsigned worker)>;
 
-  explicit WorkerPool(unsigned threads);
-  // Drops the tasks not yet started and waits for the running ones.
+  explicit WorkerPool(unsigned workers);
+  // Waits for the running tasks; tasks not yet started are dropped, so every
+  // user must be done with the pool first.
   ~WorkerPool();
   WorkerPool(const WorkerPool&) = delete;
   WorkerPool& operator=(const WorkerPool&) = delete;

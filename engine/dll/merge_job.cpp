@@ -1,27 +1,15 @@
 #include "dll/merge_job.h"
 
-#include <windows.h>
-
-#include <bit>
+#include <optional>
 
 #include "archive/format.h"
 #include "archive/merge.h"
+#include "dll/plugins.h"
 #include "dll/profile.h"
 #include "dll/win_files.h"
 #include "text/comma_text.h"
 
 namespace ostrel {
-namespace {
-
-// The processors this process may run on: its affinity, as the system or a
-// user's start command (taskset, "start /affinity") set it.
-unsigned UsableProcessors() {
-  DWORD_PTR process = 0, system = 0;
-  if (!GetProcessAffinityMask(GetCurrentProcess(), &process, &system) || process == 0) return 1;
-  return static_cast<unsigned>(std::popcount(static_cast<uint64_t>(process)));
-}
-
-}  // namespace
 
 void MergeFiles(const std::string& archivePath, const std::string& fileList, const std::string& profile,
                 unsigned threads) {
@@ -35,7 +23,18 @@ void MergeFiles(const std::string& archivePath, const std::string& fileList, con
   for (const std::string& path : paths) files.push_back(OpenWinInput(path));
   const int level = ReadCompressionLevel(FormatName(*format), profile);
   std::unique_ptr<OutputFile> out = CreateWinOutput(archivePath);
-  WriteArchive(*format, files, level, *out, threads ? threads : UsableProcessors());
+  // 0 is what the add-in passes: the engine's own workers. Another number
+  // (tests, benchmarks) gets workers of its own for the call.
+  std::shared_ptr<WorkerPool> shared;
+  std::optional<WorkerPool> own;
+  WorkerPool* pool = nullptr;
+  if (threads == 0) {
+    shared = plugins::Workers();
+    pool = shared.get();
+  } else if (threads > 1) {
+    pool = &own.emplace(threads);
+  }
+  WriteArchive(*format, files, level, *out, pool);
 }
 
 }  // namespace ostrel

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <optional>
 #include <string>
 
 #include "archive/format.h"
@@ -55,7 +56,9 @@ int main(int argc, char** argv) {
     for (; arg < argc; ++arg) files.push_back(ostrel::OpenPosixInput(argv[arg]));
     const auto start = std::chrono::steady_clock::now();
     auto out = ostrel::CreatePosixOutput(archive);
-    ostrel::WriteArchive(*format, files, level, *out, threads);
+    std::optional<ostrel::WorkerPool> pool;
+    if (threads > 1) pool.emplace(threads);
+    ostrel::WriteArchive(*format, files, level, *out, pool ? &*pool : nullptr);
     const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
     if (quiet) return 0;
     struct stat st {};

@@ -1,7 +1,7 @@
 // Archives whose entries are joined from chunks at the edges that matter
 // (test::ChunkEdgeFiles), for the independent tools to read back: the files
 // go to OSTREL_ARCHIVES/chunk-files, the archives beside them as
-// chunks.zip, chunks.tar and chunks.tgz, made on five threads.
+// chunks.zip, chunks.tar and chunks.tgz, made on four workers.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -28,7 +28,7 @@ TEST(ChunkArchives, ForTheTools) {
   for (const char* extension : {"zip", "tar", "tgz"}) {
     const std::string path = (std::filesystem::path(root) / (std::string("chunks.") + extension)).string();
     auto out = CreatePosixOutput(path);
-    WriteArchive(*FormatForPath(path), files, 6, *out, 5);
+    WriteArchive(*FormatForPath(path), files, 6, *out, test::Workers());
   }
 }
 

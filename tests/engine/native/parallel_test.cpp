@@ -31,7 +31,12 @@ std::string Archive(const test::TempFolder& folder, ArchiveFormat format, const 
                     unsigned threads) {
   const std::string path = folder / (std::string("archive.") + FormatName(format));
   auto out = CreatePosixOutput(path);
-  WriteArchive(format, files, level, *out, threads);
+  if (threads == 1) {
+    WriteArchive(format, files, level, *out, nullptr);
+  } else {
+    WorkerPool pool(threads);
+    WriteArchive(format, files, level, *out, &pool);
+  }
   return test::ReadAll(path);
 }
 
@@ -117,7 +122,7 @@ TEST(Parallel, AFileThatChangesBetweenItsChunksIsAnError) {
     FileList files;
     files.push_back(std::make_unique<ChangingFile>(c.data, c.offset, c.changeAt));
     auto out = CreatePosixOutput(folder / "changed.zip");
-    EXPECT_THROW(WriteArchive(ArchiveFormat::kZip, files, 6, *out, 4), ArchiveError) << c.what;
+    EXPECT_THROW(WriteArchive(ArchiveFormat::kZip, files, 6, *out, test::Workers()), ArchiveError) << c.what;
     out.reset();
     EXPECT_TRUE(folder.Entries().empty()) << c.what;
   }

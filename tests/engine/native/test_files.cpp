@@ -139,6 +139,11 @@ std::string Incompressible(size_t size) {
   return bytes;
 }
 
+WorkerPool* Workers() {
+  static WorkerPool pool(4);
+  return &pool;
+}
+
 TempFolder::TempFolder() {
   std::string pattern = (std::filesystem::temp_directory_path() / "ostrel-test-XXXXXX").string();
   if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot create a temporary folder");

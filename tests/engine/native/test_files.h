@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "archive/input.h"
+#include "archive/worker_pool.h"
 
 namespace ostrel::test {
 
@@ -34,6 +35,9 @@ std::string Skewed(size_t size, unsigned seed = 7);
 // empty, random, text, and random and text one after the other. Each entry is
 // (name, content).
 std::vector<std::pair<std::string, std::string>> ChunkEdgeFiles();
+
+// Four workers, shared by the tests that do not look at the number.
+WorkerPool* Workers();
 
 class TempFolder {
  public:
