@@ -44,3 +44,32 @@ function(pravel_version_resource target description filename)
   configure_file(${CMAKE_SOURCE_DIR}/cmake/version.rc.in ${rc} @ONLY)
   target_sources(${target} PRIVATE ${rc})
 endfunction()
+
+# A DLL's exports: `def_source` lists them with their stdcall decorations
+# ("Name@N"). On i686 the DLL exports them undecorated (--kill-at); x86_64 has
+# no decorations, so they are stripped there. Sets <out_var> to the .def for
+# this architecture, for an import library made from it (with
+# PRAVEL_KILL_AT, empty on x86_64, passed to dlltool).
+set(PRAVEL_KILL_AT "")
+if(WIN32 AND CMAKE_SIZEOF_VOID_P EQUAL 4)
+  set(PRAVEL_KILL_AT --kill-at)
+endif()
+function(pravel_exports target def_source out_var)
+  get_filename_component(name ${def_source} NAME)
+  set(def ${CMAKE_CURRENT_BINARY_DIR}/${name})
+  if(PRAVEL_KILL_AT)
+    set(strip OFF)
+  else()
+    set(strip ON)
+  endif()
+  add_custom_command(OUTPUT ${def}
+    COMMAND ${CMAKE_COMMAND} -DIN=${def_source} -DOUT=${def} -DSTRIP=${strip}
+            -P ${CMAKE_SOURCE_DIR}/cmake/def_for_arch.cmake
+    DEPENDS ${def_source} ${CMAKE_SOURCE_DIR}/cmake/def_for_arch.cmake
+    VERBATIM)
+  target_sources(${target} PRIVATE ${def})
+  if(PRAVEL_KILL_AT)
+    target_link_options(${target} PRIVATE -Wl,--kill-at)
+  endif()
+  set(${out_var} ${def} PARENT_SCOPE)
+endfunction()

@@ -5,6 +5,9 @@
 // ext_ConnectMode and ext_DisconnectMode travel as plain 32-bit enums.
 using ext_ConnectMode = long;
 using ext_DisconnectMode = long;
+// The modes a host passes when it loads add-ins at its start and unloads them at its end.
+inline constexpr ext_ConnectMode ext_cm_Startup = 1;
+inline constexpr ext_DisconnectMode ext_dm_HostShutdown = 0;
 
 // {B65AD801-ABAF-11D0-BB8B-00A0C90F2744}
 inline constexpr IID IID_IDTExtensibility2 = {

@@ -1,51 +1,117 @@
 #!/usr/bin/env bash
-# The main command: builds a mail item in the Outlook stand-in from files,
-# sends it through the add-in's send handler with the real engine (32-bit,
-# under Wine, in the build's private prefix), and shows what the recipient
-# receives: the attachments with their display names, the archive's listing
-# (by bsdtar, which shares nothing with our engine) and where the received
-# files are.
-#   scripts/demo.sh                              the files in samples/
-#   scripts/demo.sh [--type TGZ] [--note no] FILE|FOLDER...
-# The settings start as registration writes them (ZIP, note yes); --type and
-# --note change them for this and later sends, as the options page would.
+# The main command: the whole product at work. Sets the machine up and builds,
+# registers OstrelAddIn.dll in the build's private Wine prefix with regsvr32
+# (the engine and its sampler sit in the prefix's system directory), starts
+# the Outlook stand-in, which loads the add-in from Outlook's add-in key
+# through COM, sends a message with the given files and shows what the
+# recipient receives: the attachments with their display names, the archive's
+# listing (by bsdtar, which shares nothing with our engine), the note's text
+# and where the received files are. At the end the stand-in quits, as Outlook
+# does, and the add-in is unregistered again.
+#   scripts/demo.sh                                 the files in samples/
+#   scripts/demo.sh [--arch i686|x86_64] [--options] [--type TYPE] [--note yes|no] [FILE|FOLDER...]
+# --options opens the options dialog on the display first, for you to use the
+# "Pravel" page; the message is sent once you close it. Registration writes
+# the default settings (ZIP, note yes); --type and --note change them before
+# the stand-in starts, as the options page would.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-build="$root/build/i686"
+
+usage() {
+  echo "usage: scripts/demo.sh [--arch i686|x86_64] [--options] [--type TYPE] [--note yes|no] [FILE|FOLDER...]" >&2
+  exit 2
+}
 
 # Wine reaches every Unix path through its Z: drive.
 windows_path() { local p; p=$(realpath -m "$1"); echo "Z:${p//\//\\}"; }
 
-args=(--type ZIP --note yes)
+arch=i686
+options=()
+type=""
+note=""
 files=()
 while (($#)); do
   case "$1" in
-    --type|--note) (($# >= 2)) || { echo "demo: $1 needs a value" >&2; exit 2; }; args+=("$1" "$2"); shift 2 ;;
-    -*) echo "usage: scripts/demo.sh [--type TYPE] [--note yes|no] [FILE|FOLDER...]" >&2; exit 2 ;;
+    --arch|--type|--note)
+      (($# >= 2)) || { echo "demo: $1 needs a value" >&2; exit 2; }
+      case "$1" in --arch) arch=$2 ;; --type) type=$2 ;; --note) note=$2 ;; esac
+      shift 2 ;;
+    --options) options=(--options); shift ;;
+    -*) usage ;;
     *) [ -e "$1" ] || { echo "demo: no such file: $1" >&2; exit 2; }; files+=("$(windows_path "$1")"); shift ;;
   esac
 done
+[[ "$arch" =~ ^(i686|x86_64)$ ]] || { echo "demo: --arch is i686 or x86_64" >&2; exit 2; }
+[[ -z "$note" || "$note" =~ ^(yes|no)$ ]] || { echo "demo: --note is yes or no" >&2; exit 2; }
+if ((${#options[@]})) && [ -z "${DISPLAY:-}" ]; then
+  echo "demo: --options shows the dialog on a display, and DISPLAY is not set" >&2
+  exit 2
+fi
 if ((${#files[@]} == 0)); then
   [ -d "$root/samples" ] || { echo "demo: no samples/ folder here; name the files to send" >&2; exit 2; }
   files=("$(windows_path "$root/samples")")
 fi
 
-"$root/scripts/setup.sh" i686 >&2
+"$root/scripts/setup.sh" "$arch" >&2
+build="$root/build/$arch"
+wine_run() { "$root/cmake/wine-run" "$build" "$@"; }
+# Windows programs write the ANSI code page (1252) and CR LF.
+from_windows() { tr -d '\r' | iconv -f CP1252 -t UTF-8; }
+# The same line by line, so that what the stand-in prints shows as it goes.
+from_windows_lines() {
+  local line
+  while IFS= read -r line || [ -n "$line" ]; do printf '%s\n' "${line%$'\r'}" | iconv -f CP1252 -t UTF-8; done
+}
+
+addin=$(windows_path "$build/bin/OstrelAddIn.dll")
+settings='HKLM\SOFTWARE\Tolvane\Pravel\2.0\Gizmoras\Outlook Add-In'
+# Wine's reg writes the 32-bit view unless told otherwise; the 64-bit add-in reads the 64-bit one.
+view=(); [ "$arch" = i686 ] || view=(/reg:64)
 received="$build/demo/received"
 rm -rf "$received"
 mkdir -p "$build/demo"
 
-"$root/cmake/wine-run" "$build" "$build/bin/send_demo.exe" --received "$(windows_path "$received")" \
-  "${args[@]}" "${files[@]}" | tr -d '\r'
-
-[ -f "$received/attachments.txt" ] || exit 1
-while IFS=$'\t' read -r position shown name; do
-  if [ "$shown" = "Compressed Attachments" ]; then
-    echo
-    echo "The archive \"$name\" holds (bsdtar -tvf):"
-    bsdtar -tvf "$received/$position/$name" | sed 's/^/  /'
-  fi
-done <"$received/attachments.txt"
+echo "regsvr32 $addin"
+wine_run regsvr32 /s "$addin" || { echo "demo: regsvr32 could not register the add-in" >&2; exit 1; }
+trap 'wine_run regsvr32 /u /s "$addin" >/dev/null 2>&1 || true' EXIT
+[ -z "$type" ] || wine_run reg add "$settings" /ve /d "$type" /f "${view[@]}" >/dev/null
+[ -z "$note" ] || wine_run reg add "$settings" /v note /d "$note" /f "${view[@]}" >/dev/null
 echo
-echo "What the recipient receives is in $received:"
-echo "  attachments.txt lists them (position, display name, file name); each one's file is in its position's folder."
+
+status=0
+wine_run "$build/bin/OutlookStandIn.exe" "${options[@]}" --received "$(windows_path "$received")" "${files[@]}" \
+  | from_windows_lines || status=$?
+
+# The received attachment shown as $1, or nothing.
+received_file() {
+  local position shown name
+  while IFS=$'\t' read -r position shown name; do
+    if [ "$shown" = "$1" ]; then echo "$position/$name"; return; fi
+  done < <(from_windows <"$received/attachments.txt")
+}
+
+if [ -f "$received/attachments.txt" ]; then
+  archive=$(received_file "Compressed Attachments")
+  if [ -n "$archive" ]; then
+    echo
+    echo "The archive \"${archive#*/}\" holds (bsdtar -tvf):"
+    LC_ALL=C.UTF-8 bsdtar -tvf "$received/$archive" | sed 's/^/  /'
+  fi
+  note=$(received_file "How to Extract the Attachments")
+  if [ -n "$note" ]; then
+    echo
+    echo "The note \"${note#*/}\" reads:"
+    # Its text without the markup, a paragraph at a time.
+    from_windows <"$received/$note" | sed -e '/<head>/,/<\/head>/d' -e 's#</p>#\n#g' -e 's/<[^>]*>//g' \
+      | fmt -w 76 | cat -s | sed -e '/./,$!d' | sed -e :a -e '/^\n*$/{$d;N;ba' -e '}' | sed 's/^/  /'
+  fi
+  echo
+  echo "What the recipient receives is in $received/:"
+  echo "  attachments.txt lists it (position, display name, file name); each file is in its position's folder."
+fi
+
+echo
+echo "regsvr32 /u $addin"
+trap - EXIT
+wine_run regsvr32 /u /s "$addin" || { echo "demo: regsvr32 /u could not unregister the add-in" >&2; exit 1; }
+exit $status

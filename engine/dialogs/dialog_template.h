@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "win/this_module.h"
+
 namespace ostrel {
 
 // The id of a control that is never addressed.
@@ -30,9 +32,9 @@ class DialogTemplate {
   std::vector<WORD> words_;
 };
 
-// The module that holds the calling code (the engine DLL or the sampler), as
-// the instance that owns the dialogs.
-HINSTANCE ThisModule();
+// The module that holds the calling code (the engine DLL or the sampler)
+// owns the dialogs.
+using pravel::ThisModule;
 
 // Runs a dialog procedure's body so that no exception escapes into the
 // window manager: one that would ends the dialog with -1.

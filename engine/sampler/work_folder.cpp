@@ -6,7 +6,7 @@
 #include <stdexcept>
 
 #include "path.h"
-#include "win/handles.h"
+#include "remove_tree.h"
 
 namespace ostrel::sampler {
 
@@ -29,29 +29,6 @@ WorkFolder::WorkFolder() {
   throw std::runtime_error(std::string("No folder for the sample archives can be created in ") + temp + ".");
 }
 
-WorkFolder::~WorkFolder() { RemoveFolder(path_); }
-
-void RemoveFolder(const std::string& folder) {
-  const std::string dir = pravel::AppendBackslash(folder);
-  WIN32_FIND_DATAA entry;
-  pravel::FindHandle search(FindFirstFileA((dir + "*").c_str(), &entry));
-  if (search) {
-    do {
-      const std::string name = entry.cFileName;
-      if (name == "." || name == "..") continue;
-      const std::string child = dir + name;
-      const DWORD attributes = entry.dwFileAttributes;
-      if (attributes & FILE_ATTRIBUTE_READONLY) SetFileAttributesA(child.c_str(), attributes & ~FILE_ATTRIBUTE_READONLY);
-      if ((attributes & FILE_ATTRIBUTE_DIRECTORY) && !(attributes & FILE_ATTRIBUTE_REPARSE_POINT))
-        RemoveFolder(child);
-      else if (attributes & FILE_ATTRIBUTE_DIRECTORY)
-        RemoveDirectoryA(child.c_str());
-      else
-        DeleteFileA(child.c_str());
-    } while (FindNextFileA(search.Get(), &entry));
-  }
-  search.Reset();
-  RemoveDirectoryA(dir.c_str());
-}
+WorkFolder::~WorkFolder() { pravel::RemoveTree(path_); }
 
 }  // namespace ostrel::sampler

@@ -19,8 +19,4 @@ class WorkFolder {
   std::string path_;
 };
 
-// Removes a folder and what it holds. A link inside it is removed itself,
-// never followed, so nothing outside the folder is touched.
-void RemoveFolder(const std::string& folder);
-
 }  // namespace ostrel::sampler

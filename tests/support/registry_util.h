@@ -16,6 +16,8 @@ void SetString(HKEY root, const std::string& path, const std::string& name, cons
 void SetDword(HKEY root, const std::string& path, const std::string& name, DWORD value);
 // The value's text, or nothing when the key or the value is missing.
 std::optional<std::string> GetString(HKEY root, const std::string& path, const std::string& name);
+// The value's number, or nothing when the key or the value is missing or not a REG_DWORD.
+std::optional<DWORD> GetDword(HKEY root, const std::string& path, const std::string& name);
 bool KeyExists(HKEY root, const std::string& path);
 void DeleteTree(HKEY root, const std::string& path);
 

@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "remove_tree.h"
+
 namespace pravel::test {
 
 class TempDir {
@@ -25,7 +27,6 @@ class TempDir {
 std::string ReadFile(const std::string& path);
 bool FileExists(const std::string& path);
 bool FolderExists(const std::string& path);
-// Removes a folder and everything in it.
-void RemoveTree(const std::string& path);
+using pravel::RemoveTree;
 
 }  // namespace pravel::test

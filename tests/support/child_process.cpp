@@ -54,7 +54,7 @@ PROCESS_INFORMATION Start(const std::string& commandLine, const std::map<std::st
   PROCESS_INFORMATION process{};
   if (!CreateProcessA(nullptr, line.data(), nullptr, nullptr, standardError != nullptr, 0, block.data(), nullptr,
                       &startup, &process))
-    throw std::runtime_error("cannot start " + commandLine);
+    throw std::runtime_error("cannot start " + commandLine + " (error " + std::to_string(GetLastError()) + ")");
   CloseHandle(process.hThread);
   return process;
 }

@@ -1,0 +1,55 @@
+#include "event_sink.h"
+
+namespace pravel {
+
+ComPtr<EventSink> EventSink::Create(const IID& events, EventTarget& target) {
+  return ComPtr<EventSink>::Adopt(new EventSink(events, target));
+}
+
+HRESULT EventSink::QueryInterface(REFIID riid, void** object) {
+  if (!object) return E_POINTER;
+  if (riid == IID_IUnknown || riid == IID_IDispatch || riid == events_) {
+    *object = static_cast<IDispatch*>(this);
+    AddRef();
+    return S_OK;
+  }
+  *object = nullptr;
+  return E_NOINTERFACE;
+}
+
+ULONG EventSink::AddRef() { return static_cast<ULONG>(InterlockedIncrement(&references_)); }
+
+ULONG EventSink::Release() {
+  const LONG left = InterlockedDecrement(&references_);
+  if (left == 0) delete this;
+  return static_cast<ULONG>(left);
+}
+
+HRESULT EventSink::GetTypeInfoCount(UINT* count) {
+  if (!count) return E_POINTER;
+  *count = 0;
+  return S_OK;
+}
+
+HRESULT EventSink::GetTypeInfo(UINT, LCID, ITypeInfo** info) {
+  if (info) *info = nullptr;
+  return E_NOTIMPL;
+}
+
+HRESULT EventSink::GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) { return E_NOTIMPL; }
+
+HRESULT EventSink::Invoke(DISPID id, REFIID, LCID, WORD, DISPPARAMS* params, VARIANT*, EXCEPINFO*, UINT*) {
+  // Outlook learns nothing of a failure here: a wrong argument or a handler's
+  // failure ends the delivery of this one event, and Cancel keeps the value
+  // Outlook passed unless it was already written back.
+  if (target_) {
+    try {
+      const DISPPARAMS none{};
+      target_->DispatchEvent(id, params ? *params : none);
+    } catch (...) {
+    }
+  }
+  return S_OK;
+}
+
+}  // namespace pravel

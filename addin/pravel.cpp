@@ -1,0 +1,149 @@
+#include "pravel.h"
+
+#include "OstrelAPI.h"
+#include "error_info.h"
+#include "options_page_registration.h"
+#include "send_handler.h"
+#include "win/com_error.h"
+#include "win/own_type_library.h"
+
+namespace pravel {
+
+ComPtr<IUnknown> TPravel::Create(IUnknown* outer) {
+  ComPtr<ITypeLib> library = LoadOwnTypeLibrary();
+  ComPtr<ITypeInfo> dispatchInfo;
+  Check(library->GetTypeInfoOfGuid(IID_IPravel, dispatchInfo.Put()));
+  ComPtr<ITypeInfo> classInfo;
+  Check(library->GetTypeInfoOfGuid(CLSID_Pravel, classInfo.Put()));
+  auto* created = new TPravel(outer, std::move(dispatchInfo), std::move(classInfo));
+  auto object = ComPtr<IUnknown>::Adopt(&created->inner_);
+  // Once per object, right after construction: the destructor frees them.
+  LoadPlugIns();
+  return object;
+}
+
+HRESULT CreatePravel(IUnknown* outer, REFIID iid, void** object) {
+  if (!object) return E_POINTER;
+  *object = nullptr;
+  if (outer && iid != IID_IUnknown) return CLASS_E_NOAGGREGATION;
+  ComPtr<IUnknown> created = TPravel::Create(outer);
+  if (outer) {
+    *object = created.Detach();
+    return S_OK;
+  }
+  return created->QueryInterface(iid, object);
+}
+
+TPravel::TPravel(IUnknown* outer, ComPtr<ITypeInfo> dispatchInfo, ComPtr<ITypeInfo> classInfo)
+    : controlling_(outer ? outer : &inner_),
+      dispatchInfo_(std::move(dispatchInfo)),
+      classInfo_(std::move(classInfo)) {}
+
+TPravel::~TPravel() {
+  FreePlugIns();
+  // Without OnDisconnection the wrapper still unadvises and lets go of Outlook.
+  events_.reset();
+}
+
+HRESULT TPravel::QueryInterface(REFIID riid, void** object) { return controlling_->QueryInterface(riid, object); }
+ULONG TPravel::AddRef() { return controlling_->AddRef(); }
+ULONG TPravel::Release() { return controlling_->Release(); }
+
+HRESULT TPravel::Inner::QueryInterface(REFIID riid, void** object) {
+  if (!object) return E_POINTER;
+  TPravel* self = &object_;
+  if (riid == IID_IUnknown) {
+    *object = static_cast<IUnknown*>(this);
+    AddRef();
+    return S_OK;
+  }
+  if (riid == IID_IDispatch || riid == IID_IPravel) {
+    *object = static_cast<IPravel*>(self);
+  } else if (riid == IID_IDTExtensibility2) {
+    *object = static_cast<IDTExtensibility2*>(self);
+  } else if (riid == IID_ISupportErrorInfo) {
+    *object = static_cast<ISupportErrorInfo*>(self);
+  } else if (riid == IID_IProvideClassInfo) {
+    *object = static_cast<IProvideClassInfo*>(self);
+  } else {
+    *object = nullptr;
+    return E_NOINTERFACE;
+  }
+  // Through the interface, so that an aggregating object counts it.
+  static_cast<IUnknown*>(*object)->AddRef();
+  return S_OK;
+}
+
+ULONG TPravel::Inner::AddRef() { return static_cast<ULONG>(InterlockedIncrement(&references_)); }
+
+ULONG TPravel::Inner::Release() {
+  const LONG left = InterlockedDecrement(&references_);
+  if (left == 0) delete &object_;
+  return static_cast<ULONG>(left);
+}
+
+HRESULT TPravel::GetTypeInfoCount(UINT* count) {
+  if (!count) return E_POINTER;
+  *count = 1;
+  return S_OK;
+}
+
+HRESULT TPravel::GetTypeInfo(UINT index, LCID, ITypeInfo** info) {
+  if (!info) return E_POINTER;
+  *info = nullptr;
+  if (index != 0) return DISP_E_BADINDEX;
+  *info = dispatchInfo_.Get();
+  (*info)->AddRef();
+  return S_OK;
+}
+
+HRESULT TPravel::GetIDsOfNames(REFIID riid, LPOLESTR* names, UINT count, LCID, DISPID* ids) {
+  if (riid != IID_NULL) return DISP_E_UNKNOWNINTERFACE;
+  return dispatchInfo_->GetIDsOfNames(names, count, ids);
+}
+
+HRESULT TPravel::Invoke(DISPID id, REFIID riid, LCID, WORD flags, DISPPARAMS* params, VARIANT* result,
+                        EXCEPINFO* exception, UINT* argumentError) {
+  if (riid != IID_NULL) return DISP_E_UNKNOWNINTERFACE;
+  return dispatchInfo_->Invoke(static_cast<IPravel*>(this), id, flags, params, result, exception, argumentError);
+}
+
+HRESULT TPravel::OnConnection(IDispatch* Application, ext_ConnectMode, IDispatch*, SAFEARRAY**) {
+  return Guarded(IID_IPravel, kPravelProgId, [&] {
+    application_ = Variant(Application);
+    // A second connection replaces the first, which unadvises.
+    auto events = std::make_unique<TOutlookApplication>(Application);
+    events->OnOptionsPagesAdd = [](TOutlookApplication&, PropertyPages* pages) { AddOptionsPage(pages); };
+    events->OnItemSend = [](TOutlookApplication&, IDispatch* item, int16_t& cancel) {
+      HandleItemSend(item, cancel);
+    };
+    events_ = std::move(events);
+  });
+}
+
+HRESULT TPravel::OnDisconnection(ext_DisconnectMode, SAFEARRAY**) {
+  return Guarded(IID_IPravel, kPravelProgId, [&] {
+    events_.reset();
+    application_.Clear();
+  });
+}
+
+HRESULT TPravel::OnAddInsUpdate(SAFEARRAY**) { return S_OK; }
+HRESULT TPravel::OnStartupComplete(SAFEARRAY**) { return S_OK; }
+HRESULT TPravel::OnBeginShutdown(SAFEARRAY**) { return S_OK; }
+
+HRESULT TPravel::InterfaceSupportsErrorInfo(REFIID riid) {
+  // The interfaces of this object, not those an aggregating object adds.
+  ComPtr<IUnknown> answered;
+  if (SUCCEEDED(inner_.QueryInterface(riid, reinterpret_cast<void**>(answered.Put())))) return S_OK;
+  return S_FALSE;
+}
+
+HRESULT TPravel::GetClassInfo(ITypeInfo** info) {
+  if (!info) return E_POINTER;
+  *info = classInfo_.Get();
+  (*info)->AddRef();
+  return S_OK;
+}
+
+}  // namespace pravel

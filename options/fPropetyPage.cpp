@@ -1,0 +1,158 @@
+#include "fPropetyPage.h"
+
+#include <string>
+
+#include "OstrelAPI.h"
+#include "add_in_module_path.h"
+#include "file_version.h"
+#include "path.h"
+#include "registry_probe.h"
+#include "settings.h"
+#include "text/comma_text.h"
+
+namespace pravel {
+
+TToolsOptionsPage::TToolsOptionsPage(FormOwner& owner, IDispatch& control)
+    : Form(kToolsOptionsPageLayout, owner),
+      control_(control),
+      ArchiveTypes(Control("ArchiveTypes")),
+      Button1(Control("Button1")),
+      Button2(Control("Button2")),
+      Button4(Control("Button4")),
+      Note(Control("Note")) {}
+
+TToolsOptionsPage* TToolsOptionsPage::FromWindow(HWND window) {
+  return dynamic_cast<TToolsOptionsPage*>(Form::FromWindow(window));
+}
+
+void TToolsOptionsPage::Initialize() {
+  RegistryAccessor key = settings::Open(KEY_READ);
+  const std::string archiveType = key.ReadString(settings::kArchiveTypeValue);
+  const std::string note = key.ReadString(settings::kNoteValue);
+  // The check box starts checked; changing its state by code counts as a
+  // click, so that a note value other than "yes" is stored as "no" here.
+  const bool checked = note == settings::kNoteOn;
+  if (checked != (SendMessageA(Note, BM_GETCHECK, 0, 0) == BST_CHECKED)) {
+    SendMessageA(Note, BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
+    NoteClick(Note);
+  }
+  key.CloseKey();
+
+  SendMessageA(ArchiveTypes, CB_RESETCONTENT, 0, 0);
+  const char* offered = GetCompressibleArchives();
+  for (const std::string& type : ReadCommaText(offered ? offered : ""))
+    SendMessageA(ArchiveTypes, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(type.c_str()));
+  SendMessageA(ArchiveTypes, CB_INSERTSTRING, 0, reinterpret_cast<LPARAM>(settings::kDontCompress));
+
+  // Whole text, letter case ignored, first match: the list's exact search.
+  const std::string wanted = archiveType.empty() ? settings::kDefaultArchiveType : archiveType;
+  LRESULT index = SendMessageA(ArchiveTypes, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
+                               reinterpret_cast<LPARAM>(wanted.c_str()));
+  // Selecting by code sends no change notification: opening stores no type.
+  SendMessageA(ArchiveTypes, CB_SETCURSEL, index == CB_ERR ? 0 : index, 0);
+}
+
+bool TToolsOptionsPage::FindInterface(REFIID iid, void** object) {
+  if (iid == IID_PropertyPage)
+    *object = static_cast<PropertyPage*>(this);
+  else if (iid == IID_IToolsOptionsPage)
+    *object = static_cast<IToolsOptionsPage*>(this);
+  else
+    return false;
+  AddRef();
+  return true;
+}
+
+HRESULT STDMETHODCALLTYPE TToolsOptionsPage::QueryInterface(REFIID iid, void** object) {
+  return control_.QueryInterface(iid, object);
+}
+ULONG STDMETHODCALLTYPE TToolsOptionsPage::AddRef() { return control_.AddRef(); }
+ULONG STDMETHODCALLTYPE TToolsOptionsPage::Release() { return control_.Release(); }
+
+HRESULT STDMETHODCALLTYPE TToolsOptionsPage::GetTypeInfoCount(UINT* count) {
+  return control_.GetTypeInfoCount(count);
+}
+HRESULT STDMETHODCALLTYPE TToolsOptionsPage::GetTypeInfo(UINT index, LCID locale, ITypeInfo** info) {
+  return control_.GetTypeInfo(index, locale, info);
+}
+HRESULT STDMETHODCALLTYPE TToolsOptionsPage::GetIDsOfNames(REFIID iid, LPOLESTR* names, UINT count, LCID locale,
+                                                           DISPID* ids) {
+  return control_.GetIDsOfNames(iid, names, count, locale, ids);
+}
+HRESULT STDMETHODCALLTYPE TToolsOptionsPage::Invoke(DISPID id, REFIID iid, LCID locale, WORD flags,
+                                                    DISPPARAMS* params, VARIANT* result, EXCEPINFO* exception,
+                                                    UINT* argError) {
+  return control_.Invoke(id, iid, locale, flags, params, result, exception, argError);
+}
+
+HRESULT STDMETHODCALLTYPE TToolsOptionsPage::GetPageInfo(BSTR*, long*) { return S_OK; }
+HRESULT STDMETHODCALLTYPE TToolsOptionsPage::get_Dirty(VARIANT_BOOL*) { return S_OK; }
+HRESULT STDMETHODCALLTYPE TToolsOptionsPage::Apply() { return S_OK; }
+
+void TToolsOptionsPage::OnCommand(HWND control, int code) {
+  if (control == ArchiveTypes && code == CBN_SELCHANGE)
+    ArchiveTypesChange(control);
+  else if (code == BN_CLICKED && control == Note)
+    NoteClick(control);
+  else if (code == BN_CLICKED && control == Button1)
+    Button1Click(control);
+  else if (code == BN_CLICKED && control == Button2)
+    Button2Click(control);
+  else if (code == BN_CLICKED && control == Button4)
+    Button4Click(control);
+}
+
+bool TToolsOptionsPage::WriteAllowed() const {
+  if (IsRegistryWritable()) return true;
+  MessageBoxA(Handle(), kRefusalText, kRefusalCaption, MB_OK | MB_ICONERROR);
+  return false;
+}
+
+std::string TToolsOptionsPage::SelectedArchiveType() const {
+  LRESULT index = SendMessageA(ArchiveTypes, CB_GETCURSEL, 0, 0);
+  if (index == CB_ERR) return {};
+  LRESULT length = SendMessageA(ArchiveTypes, CB_GETLBTEXTLEN, index, 0);
+  if (length == CB_ERR) return {};
+  std::string text(length + 1, '\0');
+  length = SendMessageA(ArchiveTypes, CB_GETLBTEXT, index, reinterpret_cast<LPARAM>(text.data()));
+  text.resize(length == CB_ERR ? 0 : length);
+  return text;
+}
+
+void TToolsOptionsPage::ArchiveTypesChange(HWND) {
+  if (!WriteAllowed()) return;
+  RegistryAccessor key = settings::Open(KEY_WRITE);
+  key.WriteString(settings::kArchiveTypeValue, SelectedArchiveType());
+}
+
+void TToolsOptionsPage::NoteClick(HWND) {
+  if (!WriteAllowed()) return;
+  RegistryAccessor key = settings::Open(KEY_WRITE);
+  const bool checked = SendMessageA(Note, BM_GETCHECK, 0, 0) == BST_CHECKED;
+  key.WriteString(settings::kNoteValue, checked ? settings::kNoteOn : settings::kNoteOff);
+}
+
+void TToolsOptionsPage::Button1Click(HWND) {
+  LRESULT index = SendMessageA(ArchiveTypes, CB_GETCURSEL, 0, 0);
+  // "Don't compress" has no settings to edit.
+  if (index == 0 || index == CB_ERR) return;
+  EditCompressionProfile(SelectedArchiveType().c_str(), kShellProfile);
+}
+
+void TToolsOptionsPage::Button2Click(HWND) {
+  char system[MAX_PATH] = {};
+  UINT n = GetSystemDirectoryA(system, MAX_PATH);
+  // Without the system directory the names would be searched for along the path.
+  if (n == 0 || n >= MAX_PATH) return;
+  const std::string folder = AppendBackslash(system);
+  const std::string commandLine =
+      "\"" + folder + "OstrelDLLStub.exe" + "\" \"" + folder + "OstrelAPI.dll" + "\" " + "sample";
+  WinExec(commandLine.c_str(), SW_SHOW);
+}
+
+void TToolsOptionsPage::Button4Click(HWND) {
+  const std::string version = "Version: " + GetFileVersionString(AddInModulePath());
+  PravelAbout(0, kAboutTitle, kMakerCopyright, kAboutCredits, kMakerWebAddress, version.c_str());
+}
+
+}  // namespace pravel

@@ -1,0 +1,23 @@
+#include "page_type_info.h"
+
+#include <oleauto.h>
+
+#include "PvOutlook_TLB.h"
+#include "win/com_error.h"
+#include "win/own_type_library.h"
+
+namespace pravel {
+
+PageTypeInfo LoadPageTypeInfo() {
+  ComPtr<ITypeLib> library = LoadOwnTypeLibrary();
+  PageTypeInfo info;
+  Check(library->GetTypeInfoOfGuid(IID_IToolsOptionsPage, info.dispatch.Put()));
+  Check(library->GetTypeInfoOfGuid(CLSID_ToolsOptionsPage, info.coclass.Put()));
+  // A dual interface's dispatch side refers to its vtable side as implemented type -1.
+  HREFTYPE vtable = 0;
+  Check(info.dispatch->GetRefTypeOfImplType(static_cast<UINT>(-1), &vtable));
+  Check(info.dispatch->GetRefTypeInfo(vtable, info.vtable.Put()));
+  return info;
+}
+
+}  // namespace pravel

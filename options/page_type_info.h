@@ -1,0 +1,19 @@
+#pragma once
+// The type information of the options page control, from the type library
+// that the module holding this code carries as resource TYPELIB 1.
+#include <oaidl.h>
+
+#include "win/com_ptr.h"
+
+namespace pravel {
+
+struct PageTypeInfo {
+  ComPtr<ITypeInfo> dispatch;  // IToolsOptionsPage, as callers of IDispatch see it
+  ComPtr<ITypeInfo> vtable;    // the same interface's vtable side, for DispInvoke
+  ComPtr<ITypeInfo> coclass;   // ToolsOptionsPage
+};
+
+// Raises ComError when the type library or one of the types is missing.
+PageTypeInfo LoadPageTypeInfo();
+
+}  // namespace pravel

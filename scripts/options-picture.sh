@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# Takes the README's picture of the "Pravel" options page: shows it in the
+# stand-in's options dialog on a private X display (Xvfb) in the i686
+# build's Wine prefix, and crops a screenshot of the display to the dialog.
+#   scripts/options-picture.sh [OUTPUT.png]     (default docs/options-page.png)
+set -euo pipefail
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+out=${1:-$root/docs/options-page.png}
+build=$root/build/i686
+"$root/scripts/setup.sh" i686 >/dev/null
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cat >"$work/take.sh" <<SCRIPT
+set -euo pipefail
+"$root/cmake/wine-run" "$build" "$build/bin/options_page_picture.exe" 'Z:${work//\//\\}\rect' 8 &
+for i in \$(seq 100); do [ -s "$work/rect" ] && break; sleep 0.1; done
+sleep 2
+read -r x y w h <"$work/rect"
+import -window root -crop "\${w}x\${h}+\${x}+\${y}" +repage "$out"
+wait
+SCRIPT
+WINEPREFIX="$build/wineprefix" wineserver -k 2>/dev/null || true
+xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp" bash "$work/take.sh"
+WINEPREFIX="$build/wineprefix" wineserver -k 2>/dev/null || true
+echo "options-picture: wrote $out"

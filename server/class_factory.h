@@ -1,0 +1,66 @@
+#pragma once
+// A class factory of the server: one per served class, made at library
+// start-up and freed at shutdown (never by Release). Its class name and
+// description come from the coclass in the type library; its ProgID is the
+// server name, ".", the class name. Objects are created by a function of the
+// class, with the threading model "Apartment" and any number of instances.
+#include <windows.h>
+#include <unknwn.h>
+
+#include <string>
+
+namespace pravel::server {
+
+// Makes a new object and queries it for `riid` (a failing query destroys it);
+// with an outer object it makes an aggregated one and hands out its own
+// IUnknown. Failures while the object is made are raised as exceptions.
+using CreateFunction = HRESULT (*)(IUnknown* outer, REFIID riid, void** ppv);
+
+class ClassFactory : public IClassFactory {
+ public:
+  ClassFactory(REFCLSID clsid, CreateFunction create);
+  virtual ~ClassFactory() = default;
+
+  const CLSID& clsid() const { return clsid_; }
+  const std::string& className() const { return className_; }
+  const std::string& description() const { return description_; }
+  std::string ProgId() const;
+
+  // Writes (true) or removes (false) the class's registry entries; raises on
+  // a failed write.
+  virtual void UpdateRegistry(bool doRegister);
+
+  // IUnknown: the factory lives until the library goes; its references are
+  // counted for DllCanUnloadNow.
+  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** ppv) override;
+  ULONG STDMETHODCALLTYPE AddRef() override;
+  ULONG STDMETHODCALLTYPE Release() override;
+  // IClassFactory
+  HRESULT STDMETHODCALLTYPE CreateInstance(IUnknown* outer, REFIID riid, void** ppv) override;
+  HRESULT STDMETHODCALLTYPE LockServer(BOOL lock) override;
+
+ protected:
+  // The class entries every class has: the CLSID key, InprocServer32 with
+  // "Apartment", the ProgID, Version and TypeLib.
+  void RegisterClassEntries();
+  void UnregisterClassEntries();
+
+ private:
+  CLSID clsid_;
+  CreateFunction create_;
+  std::string className_;
+  std::string description_;
+  LONG refs_ = 0;
+  LONG locks_ = 0;
+};
+
+// The registry form of a GUID: "{XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX}".
+std::string GuidString(REFGUID guid);
+
+// Writes a default or named string value below HKEY_CLASSES_ROOT, creating the
+// key; raises on failure.
+void CreateRegKey(const std::string& key, const std::string& valueName, const std::string& data);
+// Deletes one key below HKEY_CLASSES_ROOT (not its sub-keys); failures ignored.
+void DeleteRegKey(const std::string& key);
+
+}  // namespace pravel::server

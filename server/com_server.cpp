@@ -1,0 +1,87 @@
+#include "com_server.h"
+
+#include "class_factory.h"
+#include "win/ansi.h"
+#include "win/bstr.h"
+#include "win/com_error.h"
+#include "win/object_count.h"
+
+namespace pravel::server {
+namespace {
+
+std::unique_ptr<ComServer> g_server;
+
+class ReadLock {
+ public:
+  explicit ReadLock(SRWLOCK& lock) : lock_(lock) { AcquireSRWLockShared(&lock_); }
+  ~ReadLock() { ReleaseSRWLockShared(&lock_); }
+
+ private:
+  SRWLOCK& lock_;
+};
+
+class WriteLock {
+ public:
+  explicit WriteLock(SRWLOCK& lock) : lock_(lock) { AcquireSRWLockExclusive(&lock_); }
+  ~WriteLock() { ReleaseSRWLockExclusive(&lock_); }
+
+ private:
+  SRWLOCK& lock_;
+};
+
+}  // namespace
+
+ComServer& ComServer::Instance() { return *g_server; }
+bool ComServer::Exists() { return g_server != nullptr; }
+
+void ComServer::Create(HMODULE module) { g_server.reset(new ComServer(module)); }
+
+void ComServer::Destroy() { g_server.reset(); }
+
+std::string ComServer::ModulePath() const {
+  char path[MAX_PATH];
+  DWORD n = GetModuleFileNameA(module_, path, MAX_PATH);
+  std::string shortOrLong(path, n);
+  char longPath[MAX_PATH];
+  DWORD m = GetLongPathNameA(shortOrLong.c_str(), longPath, MAX_PATH);
+  return m && m < MAX_PATH ? std::string(longPath, m) : shortOrLong;
+}
+
+ITypeLib* ComServer::TypeLib() {
+  if (!typeLib_) {
+    wchar_t path[MAX_PATH];
+    GetModuleFileNameW(module_, path, MAX_PATH);
+    Check(LoadTypeLibEx(path, REGKIND_NONE, typeLib_.Put()));
+  }
+  return typeLib_.Get();
+}
+
+std::string ComServer::ServerName() {
+  Bstr name;
+  Check(TypeLib()->GetDocumentation(-1, name.Put(), nullptr, nullptr, nullptr));
+  return name.ToAnsi();
+}
+
+void ComServer::AddFactory(std::unique_ptr<ClassFactory> factory) {
+  WriteLock lock(lock_);
+  factories_.insert(factories_.begin(), std::move(factory));
+}
+
+ClassFactory* ComServer::FindFactory(REFCLSID clsid) {
+  ReadLock lock(lock_);
+  for (auto& f : factories_) {
+    if (IsEqualCLSID(f->clsid(), clsid)) return f.get();
+  }
+  return nullptr;
+}
+
+void ComServer::ForEachFactory(const std::function<void(ClassFactory&)>& f) {
+  WriteLock lock(lock_);
+  for (auto& factory : factories_) f(*factory);
+}
+
+HRESULT ComServer::CanUnloadNow() const {
+  return ObjectCount() != 0 || FactoryCount() != 0 ? S_FALSE : S_OK;
+}
+
+}  // namespace pravel::server

@@ -1,0 +1,47 @@
+#include "registration.h"
+
+#include <oleauto.h>
+
+#include "class_factory.h"
+#include "com_server.h"
+#include "path.h"
+#include "win/ansi.h"
+#include "win/com_error.h"
+
+namespace pravel::server {
+
+HRESULT RegisterServer() {
+  try {
+    ComServer& server = ComServer::Instance();
+    const std::string path = server.ModulePath();
+    std::wstring file = AnsiToWide(path);
+    std::wstring helpDir = AnsiToWide(ExtractFilePath(path));
+    Check(RegisterTypeLib(server.TypeLib(), file.data(), helpDir.data()));
+    server.ForEachFactory([](ClassFactory& f) { f.UpdateRegistry(true); });
+    return S_OK;
+  } catch (...) {
+    return E_FAIL;
+  }
+}
+
+HRESULT UnregisterServer() {
+  try {
+    ComServer& server = ComServer::Instance();
+    using UnRegisterTypeLibFn = HRESULT(WINAPI*)(REFGUID, WORD, WORD, LCID, SYSKIND);
+    if (HMODULE oleaut = GetModuleHandleA("oleaut32.dll")) {
+      if (auto unregister =
+              reinterpret_cast<UnRegisterTypeLibFn>(reinterpret_cast<void*>(GetProcAddress(oleaut, "UnRegisterTypeLib")))) {
+        TLIBATTR* attr = nullptr;
+        Check(server.TypeLib()->GetLibAttr(&attr));
+        unregister(attr->guid, attr->wMajorVerNum, attr->wMinorVerNum, attr->lcid, attr->syskind);
+        server.TypeLib()->ReleaseTLibAttr(attr);
+      }
+    }
+    server.ForEachFactory([](ClassFactory& f) { f.UpdateRegistry(false); });
+    return S_OK;
+  } catch (...) {
+    return E_FAIL;
+  }
+}
+
+}  // namespace pravel::server

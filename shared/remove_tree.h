@@ -1,0 +1,12 @@
+#pragma once
+#include <string>
+
+namespace pravel {
+
+// Removes a folder with everything below it, read-only files included. A
+// link inside it is removed itself, never followed, so nothing outside the
+// folder is touched: a hard link's attributes, which it shares with the
+// file's other names, are never changed (a read-only one stays).
+void RemoveTree(const std::string& folder);
+
+}  // namespace pravel

@@ -1,0 +1,17 @@
+#pragma once
+// The type library embedded as resource TYPELIB 1 in the module that holds
+// this code: the add-in DLL, or a test program that links the resource. The
+// module is found by the address of this code, so neither a file name nor the
+// registry is consulted.
+#include <oaidl.h>
+
+#include "win/com_ptr.h"
+
+namespace pravel {
+
+// Throws ComError when the module carries no type library.
+ComPtr<ITypeLib> LoadOwnTypeLibrary();
+// The type information for one GUID of that library (an interface or coclass).
+ComPtr<ITypeInfo> OwnTypeInfo(const GUID& guid);
+
+}  // namespace pravel

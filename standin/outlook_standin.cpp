@@ -1,0 +1,178 @@
+// OutlookStandIn.exe: the stand-in as Outlook, from a command line. It starts
+// as Outlook starts (the add-ins of Outlook's lists loaded through COM and
+// connected), opens the options dialog for a person to use (--options),
+// sends a message with the given files and writes what the recipient
+// receives into a folder, and quits as Outlook quits. It knows the add-ins
+// only through the registry and COM.
+//   OutlookStandIn [--options] [--received FOLDER] [FILE|FOLDER...]
+// A folder stands for the files directly in it, by name. Without
+// --received, what the recipient receives goes to "received" in the current
+// folder. Exit codes: 0 done, 1 the send was cancelled or what was received
+// could not be written, 2 wrong arguments, 3 COM cannot start.
+#include <windows.h>
+#include <ole2.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <exception>
+#include <string>
+#include <vector>
+
+#include "list_files.h"
+#include "mail_item.h"
+#include "outlook.h"
+#include "path.h"
+#include "win/ansi.h"
+
+namespace {
+
+using pravel::standin::LoadedAddIn;
+using pravel::standin::MailItem;
+using pravel::standin::Outlook;
+
+struct Options {
+  bool options = false;
+  std::string received = "received";
+  std::vector<std::string> paths;
+};
+
+int Usage() {
+  std::fprintf(stderr, "usage: OutlookStandIn [--options] [--received FOLDER] [FILE|FOLDER...]\n");
+  return 2;
+}
+
+std::string FullPath(const std::string& path) {
+  char full[MAX_PATH];
+  DWORD n = GetFullPathNameA(path.c_str(), MAX_PATH, full, nullptr);
+  return n && n < MAX_PATH ? std::string(full) : path;
+}
+
+// The files to attach, in order; false when a path names nothing.
+bool CollectFiles(const std::vector<std::string>& paths, std::vector<std::string>& files) {
+  for (const std::string& path : paths) {
+    const DWORD attributes = GetFileAttributesA(path.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) {
+      std::fprintf(stderr, "OutlookStandIn: no such file or folder: %s\n", path.c_str());
+      return false;
+    }
+    if (!(attributes & FILE_ATTRIBUTE_DIRECTORY)) {
+      files.push_back(FullPath(path));
+      continue;
+    }
+    std::vector<std::string> found = pravel::ListFiles(FullPath(path), "*.*", false);
+    std::sort(found.begin(), found.end());
+    files.insert(files.end(), found.begin(), found.end());
+  }
+  return true;
+}
+
+const char* StateText(LoadedAddIn::State state) {
+  switch (state) {
+    case LoadedAddIn::State::NotLoaded: return "not loaded at start-up";
+    case LoadedAddIn::State::Failed: return "failed";
+    case LoadedAddIn::State::Connected: return "connected";
+    case LoadedAddIn::State::Released: return "released";
+  }
+  return "";
+}
+
+void PrintStart(const Outlook& outlook) {
+  std::printf("Outlook starts. Add-ins in HKEY_LOCAL_MACHINE and HKEY_CURRENT_USER\\%s:\n",
+              pravel::standin::kAddInsKeyPath);
+  if (outlook.AddIns().empty()) std::printf("  none\n");
+  for (const auto& addIn : outlook.AddIns()) {
+    const auto& entry = addIn->Entry();
+    std::printf("  %s \"%s\" (%s, LoadBehavior %lu): %s\n", entry.progId.c_str(), entry.friendlyName.c_str(),
+                entry.hive.c_str(), static_cast<unsigned long>(entry.loadBehavior), StateText(addIn->GetState()));
+    if (!addIn->ServerFile().empty()) std::printf("    served by %s\n", addIn->ServerFile().c_str());
+    if (!addIn->Problem().empty()) std::printf("    %s\n", addIn->Problem().c_str());
+  }
+}
+
+void ShowOptions(Outlook& outlook) {
+  pravel::standin::OptionsOpening opening = outlook.OpenOptions();
+  std::printf("\nTools > Options: %d tab(s) added by the add-ins", opening.dialog->PageCount());
+  for (const auto& page : opening.pages->Pages())
+    std::printf(" \"%s\"", pravel::WideToAnsi(page.title).c_str());
+  std::printf("\n");
+  for (const std::string& problem : opening.problems) std::printf("  left out: %s\n", problem.c_str());
+  std::printf("  The dialog is open; close it with OK or Cancel to go on.\n");
+  std::fflush(stdout);
+  const int result = opening.dialog->RunModal(nullptr);
+  std::printf("  Closed with %s.\n", result == IDOK ? "OK" : "Cancel");
+}
+
+void PrintAttachments(const MailItem& item) {
+  int position = 0;
+  for (const auto& a : item.Attachments()) {
+    std::printf("  %d  %-32s %-24s %10zu bytes\n", ++position, a.displayName.c_str(), a.fileName.c_str(),
+                a.content.size());
+  }
+}
+
+int Send(Outlook& outlook, const std::vector<std::string>& files, const std::string& received) {
+  pravel::ComPtr<MailItem> item = MailItem::FromFiles(files);
+  std::printf("\nA message is sent with %zu attachment(s) (position, display name, file name, size):\n",
+              files.size());
+  PrintAttachments(*item.Get());
+  if (!outlook.App().Send(item.Get())) {
+    std::printf("The send was cancelled: the message stays unsent.\n");
+    return 1;
+  }
+  std::printf("The recipient receives:\n");
+  PrintAttachments(*item.Get());
+  const std::string folder = pravel::AppendBackslash(FullPath(received));
+  item->WriteReceived(folder);
+  std::printf("Received: %s\n", folder.c_str());
+  return 0;
+}
+
+void PrintQuit(const pravel::standin::QuitReport& report) {
+  std::printf("\nOutlook quits: the add-ins are told, disconnected and released; COM frees unused libraries.\n");
+  for (const auto& server : report.servers)
+    std::printf("  %s: %s %s\n", server.progId.c_str(), server.module.c_str(),
+                server.stillLoaded ? "is still loaded" : "is unloaded");
+  if (report.applicationReferences != 0)
+    std::printf("  The add-ins still hold %ld reference(s) on the Application.\n", report.applicationReferences);
+}
+
+int Run(const Options& options) {
+  std::vector<std::string> files;
+  if (!CollectFiles(options.paths, files)) return 2;
+  Outlook outlook;
+  outlook.Start();
+  PrintStart(outlook);
+  if (options.options) ShowOptions(outlook);
+  int rc = 0;
+  if (!files.empty()) rc = Send(outlook, files, options.received);
+  PrintQuit(outlook.Quit());
+  return rc;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Options options;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (arg == "--options") {
+      options.options = true;
+    } else if (arg == "--received" && i + 1 < argc) {
+      options.received = argv[++i];
+    } else if (arg.rfind("--", 0) == 0) {
+      return Usage();
+    } else {
+      options.paths.push_back(arg);
+    }
+  }
+  // Outlook's user-interface thread: a single-threaded apartment with OLE.
+  if (FAILED(OleInitialize(nullptr))) return 3;
+  int rc = 1;
+  try {
+    rc = Run(options);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "OutlookStandIn: %s\n", e.what());
+  }
+  OleUninitialize();
+  return rc;
+}

@@ -1,0 +1,80 @@
+// The page in a container nobody here wrote: Wine's ATL host window, which
+// creates the control by the ProgID in its title and activates it in place.
+#include <gtest/gtest.h>
+#include <windows.h>
+#include <ole2.h>
+
+#include "Outlook_TLB.h"
+#include "page_class.h"
+#include "page_fixture.h"
+#include "win/object_count.h"
+#include "registry_util.h"
+#include "settings.h"
+
+namespace pravel::test {
+namespace {
+
+using AtlAxWinInitFn = BOOL(WINAPI*)();
+using AtlAxGetControlFn = HRESULT(WINAPI*)(HWND, IUnknown**);
+
+TEST(AtlHost, HostsThePageByItsProgId) {
+  fake_engine::Offer("ZIP,TAR,TGZ");
+  SetSettings("TAR", "yes");
+  const long before = ObjectCount();
+  RegisteredPageClass registered;
+
+  HMODULE atl = LoadLibraryA("atl.dll");
+  ASSERT_NE(atl, nullptr);
+  auto init = reinterpret_cast<AtlAxWinInitFn>(reinterpret_cast<void*>(GetProcAddress(atl, "AtlAxWinInit")));
+  auto getControl =
+      reinterpret_cast<AtlAxGetControlFn>(reinterpret_cast<void*>(GetProcAddress(atl, "AtlAxGetControl")));
+  ASSERT_TRUE(init && getControl);
+  ASSERT_TRUE(init());
+
+  HWND top = CreateWindowExA(0, "Static", "ATL host", WS_POPUP | WS_VISIBLE, 0, 0, 500, 450, nullptr, nullptr,
+                             nullptr, nullptr);
+  HWND host = CreateWindowExW(0, L"AtlAxWin", L"PvOutlook.ToolsOptionsPage", WS_CHILD | WS_VISIBLE, 10, 10, 411,
+                              376, top, nullptr, nullptr, nullptr);
+  ASSERT_NE(host, nullptr);
+  PumpMessages(100);
+  {
+    ComPtr<IUnknown> control;
+    ASSERT_EQ(getControl(host, control.Put()), S_OK);
+    ASSERT_TRUE(control);
+    EXPECT_EQ(ObjectCount() - before, 1);
+
+    auto property = ComPtr<PropertyPage>::Query(control.Get());
+    ASSERT_TRUE(property);
+    VARIANT_BOOL dirty = VARIANT_FALSE;
+    EXPECT_EQ(property->get_Dirty(&dirty), S_OK);
+    EXPECT_EQ(dirty, VARIANT_FALSE);
+
+    // The form is in place inside the host window, shown, filling it.
+    HWND form = nullptr;
+    ASSERT_EQ(ComPtr<IOleWindow>::Query(control.Get())->GetWindow(&form), S_OK);
+    EXPECT_TRUE(IsChild(host, form));
+    EXPECT_TRUE(IsWindowVisible(form));
+    RECT hostClient;
+    GetClientRect(host, &hostClient);
+    RECT formRect = RectInParent(form);
+    EXPECT_EQ(formRect.right - formRect.left, hostClient.right);
+    EXPECT_EQ(formRect.bottom - formRect.top, hostClient.bottom);
+
+    // Initialized like any other page.
+    auto* page = TToolsOptionsPage::FromWindow(form);
+    ASSERT_NE(page, nullptr);
+    HWND list = page->Control("ArchiveTypes");
+    char selected[64] = {};
+    SendMessageA(list, CB_GETLBTEXT, SendMessageA(list, CB_GETCURSEL, 0, 0), reinterpret_cast<LPARAM>(selected));
+    EXPECT_STREQ(selected, "TAR");
+    EXPECT_TRUE(IsWindowVisible(page->Control("Button1")));
+  }
+  // Destroying the host releases the control, and the form goes with it.
+  DestroyWindow(top);
+  PumpMessages(100);
+  EXPECT_EQ(ObjectCount() - before, 0);
+  DeleteTree(HKEY_LOCAL_MACHINE, settings::kKeyPath);
+}
+
+}  // namespace
+}  // namespace pravel::test

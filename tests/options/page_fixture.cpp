@@ -1,0 +1,136 @@
+#include "page_fixture.h"
+
+#include <stdexcept>
+
+#include "page_control.h"
+#include "registry_util.h"
+#include "settings.h"
+#include "win/this_module.h"
+#include "win/com_error.h"
+
+namespace pravel::test {
+
+namespace fake_engine {
+
+void Offer(const char* archives) { SetEnvironmentVariableA("PRAVEL_FAKE_ARCHIVES", archives); }
+
+template <class F>
+F Export(const char* name) {
+  return reinterpret_cast<F>(reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("OstrelAPI.dll"), name)));
+}
+
+std::vector<std::string> Calls() {
+  auto calls = Export<const char*(__stdcall*)()>("FakeEngineCalls");
+  if (!calls) throw std::runtime_error("the recording engine is not loaded");
+  std::vector<std::string> lines;
+  std::string all = calls();
+  for (size_t start = 0, end; (end = all.find('\n', start)) != std::string::npos; start = end + 1)
+    lines.push_back(all.substr(start, end - start));
+  return lines;
+}
+
+void Reset() {
+  if (auto reset = Export<void(__stdcall*)()>("FakeEngineReset")) reset();
+}
+
+std::string LoadedFrom() { return ModuleFileName(GetModuleHandleA("OstrelAPI.dll")); }
+
+}  // namespace fake_engine
+
+void SetSettings(const char* archiveType, const char* note, DWORD type) {
+  DeleteTree(HKEY_LOCAL_MACHINE, settings::kKeyPath);
+  HKEY key;
+  RegCreateKeyExA(HKEY_LOCAL_MACHINE, settings::kKeyPath, 0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr);
+  RegCloseKey(key);
+  if (archiveType) SetString(HKEY_LOCAL_MACHINE, settings::kKeyPath, settings::kArchiveTypeValue, archiveType, type);
+  if (note) SetString(HKEY_LOCAL_MACHINE, settings::kKeyPath, settings::kNoteValue, note, type);
+}
+
+std::optional<std::string> StoredArchiveType() {
+  return GetString(HKEY_LOCAL_MACHINE, settings::kKeyPath, settings::kArchiveTypeValue);
+}
+
+std::optional<std::string> StoredNote() {
+  return GetString(HKEY_LOCAL_MACHINE, settings::kKeyPath, settings::kNoteValue);
+}
+
+DWORD StoredType(const char* name) {
+  DWORD type = REG_NONE;
+  HKEY key;
+  if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, settings::kKeyPath, 0, KEY_READ, &key) != ERROR_SUCCESS) return REG_NONE;
+  if (RegQueryValueExA(key, name, nullptr, &type, nullptr, nullptr) != ERROR_SUCCESS) type = REG_NONE;
+  RegCloseKey(key);
+  return type;
+}
+
+void PumpMessages(int ms) {
+  const DWORD until = GetTickCount() + ms;
+  do {
+    MSG message;
+    while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+      TranslateMessage(&message);
+      DispatchMessageA(&message);
+    }
+    if (ms) Sleep(5);
+  } while (static_cast<LONG>(until - GetTickCount()) > 0);
+}
+
+std::string TextOf(HWND window) {
+  char text[1024] = {};
+  GetWindowTextA(window, text, sizeof text);
+  return text;
+}
+
+RECT RectInParent(HWND window) {
+  RECT r;
+  GetWindowRect(window, &r);
+  MapWindowPoints(nullptr, GetParent(window), reinterpret_cast<POINT*>(&r), 2);
+  return r;
+}
+
+Page::Page() {
+  Check(CreateToolsOptionsPage(nullptr, IID_IUnknown, reinterpret_cast<void**>(control.Put())));
+  auto ole = ComPtr<IOleWindow>::Query(control.Get());
+  if (!ole || FAILED(ole->GetWindow(&window))) throw std::runtime_error("the control has no window");
+  form = TToolsOptionsPage::FromWindow(window);
+  if (!form) throw std::runtime_error("the control's window is not a page");
+}
+
+HWND Page::Find(const std::string& text) const {
+  for (HWND w = GetWindow(window, GW_CHILD); w; w = GetWindow(w, GW_HWNDNEXT))
+    if (TextOf(w) == text) return w;
+  return nullptr;
+}
+
+std::vector<std::string> Page::Items() const {
+  HWND list = (*this)["ArchiveTypes"];
+  std::vector<std::string> items;
+  LRESULT n = SendMessageA(list, CB_GETCOUNT, 0, 0);
+  for (LRESULT i = 0; i < n; ++i) {
+    char text[256] = {};
+    SendMessageA(list, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(text));
+    items.push_back(text);
+  }
+  return items;
+}
+
+int Page::SelectedIndex() const {
+  return static_cast<int>(SendMessageA((*this)["ArchiveTypes"], CB_GETCURSEL, 0, 0));
+}
+
+std::string Page::SelectedText() const {
+  int index = SelectedIndex();
+  return index < 0 ? std::string() : Items().at(index);
+}
+
+bool Page::NoteChecked() const { return SendMessageA((*this)["Note"], BM_GETCHECK, 0, 0) == BST_CHECKED; }
+
+void Page::Choose(int index) const {
+  HWND list = (*this)["ArchiveTypes"];
+  SendMessageA(list, CB_SETCURSEL, index, 0);
+  SendMessageA(window, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(list), CBN_SELCHANGE), reinterpret_cast<LPARAM>(list));
+}
+
+void Page::Click(const char* name) const { SendMessageA((*this)[name], BM_CLICK, 0, 0); }
+
+}  // namespace pravel::test

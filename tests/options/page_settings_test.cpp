@@ -1,0 +1,178 @@
+// What the page reads when it opens and what it stores when the user changes
+// something: the list and its selection, the note switch, every change
+// stored at once, and the failures of the settings key.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include "message_box_watcher.h"
+#include "page_control.h"
+#include "page_fixture.h"
+#include "win/object_count.h"
+#include "registry_util.h"
+#include "settings.h"
+
+namespace pravel::test {
+namespace {
+
+using Items = std::vector<std::string>;
+
+constexpr char kCaption[] = "options_page_test";
+
+class PageSettings : public testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_NE(fake_engine::LoadedFrom().find("fake_engine"), std::string::npos) << fake_engine::LoadedFrom();
+    fake_engine::Offer("ZIP,TAR,TGZ");
+  }
+  void TearDown() override { DeleteTree(HKEY_LOCAL_MACHINE, settings::kKeyPath); }
+};
+
+struct SelectionCase {
+  const char* what;
+  const char* stored;  // null: no value
+  const char* offered;  // null: the engine returns a null pointer
+  Items items;
+  int selected;
+};
+
+TEST_F(PageSettings, TheListAndItsSelection) {
+  const SelectionCase cases[] = {
+      {"a stored type", "TAR", "ZIP,TAR,TGZ", {"Don't compress", "ZIP", "TAR", "TGZ"}, 2},
+      {"no stored type selects ZIP", nullptr, "ZIP,TAR,TGZ", {"Don't compress", "ZIP", "TAR", "TGZ"}, 1},
+      {"an empty stored type selects ZIP", "", "TGZ,ZIP", {"Don't compress", "TGZ", "ZIP"}, 2},
+      {"empty, and no ZIP offered", "", "TAR,TGZ", {"Don't compress", "TAR", "TGZ"}, 0},
+      {"other letter case", "tgz", "ZIP,TAR,TGZ", {"Don't compress", "ZIP", "TAR", "TGZ"}, 3},
+      {"Don't compress", "Don't compress", "ZIP,TAR,TGZ", {"Don't compress", "ZIP", "TAR", "TGZ"}, 0},
+      {"a type the engine lacks", "RAR", "ZIP,TAR,TGZ", {"Don't compress", "ZIP", "TAR", "TGZ"}, 0},
+      {"a name listed twice: the first", "tar", "ZIP,TAR,tar", {"Don't compress", "ZIP", "TAR", "tar"}, 2},
+      {"the engine's order, unsorted", "ZIP", "TGZ,ZIP,TAR", {"Don't compress", "TGZ", "ZIP", "TAR"}, 2},
+      {"no types offered", "ZIP", "", {"Don't compress"}, 0},
+      {"a null pointer from the engine", "ZIP", nullptr, {"Don't compress"}, 0},
+  };
+  for (const SelectionCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetSettings(c.stored, "yes");
+    fake_engine::Offer(c.offered);
+    Page page;
+    EXPECT_EQ(page.Items(), c.items);
+    EXPECT_EQ(page.SelectedIndex(), c.selected);
+    // Opening stores no archive type: the stored text stays as it was.
+    EXPECT_EQ(StoredArchiveType(), c.stored ? std::optional<std::string>(c.stored) : std::nullopt);
+  }
+}
+
+TEST_F(PageSettings, OpeningWritesNeitherValueWhenNoteIsYes) {
+  // Written values would come back as REG_SZ.
+  SetSettings("zip", "yes", REG_EXPAND_SZ);
+  Page page;
+  EXPECT_TRUE(page.NoteChecked());
+  EXPECT_EQ(page.SelectedText(), "ZIP");
+  EXPECT_EQ(StoredType(settings::kArchiveTypeValue), static_cast<DWORD>(REG_EXPAND_SZ));
+  EXPECT_EQ(StoredType(settings::kNoteValue), static_cast<DWORD>(REG_EXPAND_SZ));
+}
+
+TEST_F(PageSettings, ANoteOtherThanYesIsStoredAsNoOnOpening) {
+  for (const char* note : {"Yes", "no", "YES", "", static_cast<const char*>(nullptr)}) {
+    SCOPED_TRACE(note ? note : "(missing)");
+    SetSettings("ZIP", note, REG_EXPAND_SZ);
+    Page page;
+    EXPECT_FALSE(page.NoteChecked());
+    EXPECT_EQ(StoredNote(), "no");
+    EXPECT_EQ(StoredType(settings::kNoteValue), static_cast<DWORD>(REG_SZ));
+    EXPECT_EQ(StoredType(settings::kArchiveTypeValue), static_cast<DWORD>(REG_EXPAND_SZ));
+  }
+}
+
+TEST_F(PageSettings, OpeningWithoutASettingsKeyCreatesIt) {
+  DeleteTree(HKEY_LOCAL_MACHINE, settings::kKeyPath);
+  Page page;
+  EXPECT_EQ(page.SelectedText(), "ZIP");
+  EXPECT_FALSE(page.NoteChecked());
+  EXPECT_EQ(StoredArchiveType(), std::nullopt);
+  EXPECT_EQ(StoredNote(), "no");
+}
+
+TEST_F(PageSettings, EveryChangeIsStoredAtOnce) {
+  SetSettings("ZIP", "yes");
+  Page page;
+  page.Choose(2);
+  EXPECT_EQ(StoredArchiveType(), "TAR");
+  page.Choose(0);
+  EXPECT_EQ(StoredArchiveType(), "Don't compress");
+  page.Choose(3);
+  EXPECT_EQ(StoredArchiveType(), "TGZ");
+  page.Click("Note");
+  EXPECT_FALSE(page.NoteChecked());
+  EXPECT_EQ(StoredNote(), "no");
+  page.Click("Note");
+  EXPECT_EQ(StoredNote(), "yes");
+  EXPECT_EQ(StoredType(settings::kArchiveTypeValue), static_cast<DWORD>(REG_SZ));
+}
+
+TEST_F(PageSettings, TheSelectedItemsTextIsStoredAsShown) {
+  // The stored "tgz" selects "TGZ"; choosing again stores the item's own text.
+  SetSettings("tgz", "yes");
+  Page page;
+  EXPECT_EQ(StoredArchiveType(), "tgz");
+  page.Choose(page.SelectedIndex());
+  EXPECT_EQ(StoredArchiveType(), "TGZ");
+}
+
+TEST_F(PageSettings, ASettingOfAnotherRegistryTypeFailsTheCreation) {
+  struct Case {
+    const char* name;
+    const char* message;
+  } cases[] = {{settings::kArchiveTypeValue, "Invalid data type for ''"},
+               {settings::kNoteValue, "Invalid data type for 'note'"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.message);
+    SetSettings("ZIP", "yes");
+    SetDword(HKEY_LOCAL_MACHINE, settings::kKeyPath, c.name, 1);
+    const long before = ObjectCount();
+    ComPtr<IUnknown> control;
+    try {
+      CreateToolsOptionsPage(nullptr, IID_IUnknown, reinterpret_cast<void**>(control.Put()));
+      ADD_FAILURE() << "the page was created";
+    } catch (const Error& e) {
+      EXPECT_STREQ(e.what(), c.message);
+    }
+    EXPECT_FALSE(control);
+    EXPECT_EQ(ObjectCount() - before, 0);
+  }
+}
+
+TEST_F(PageSettings, AWriteThatFailsIsShownAndStoresNothing) {
+  SetSettings("ZIP", "yes");
+  Page page;
+  MessageBoxWatcher boxes(kCaption);
+  {
+    // The probe has said yes, but the settings key can neither be opened nor created.
+    VolatileKeyGuard blocked(HKEY_LOCAL_MACHINE, kSettingsParentPath);
+    page.Choose(2);
+    page.Click("Note");
+    EXPECT_FALSE(KeyExists(HKEY_LOCAL_MACHINE, settings::kKeyPath));
+  }
+  auto shown = boxes.Boxes();
+  ASSERT_EQ(shown.size(), 2u);
+  // As the platform shows errors: no period after the closing quote, which sorts before ".".
+  EXPECT_EQ(shown[0].text, "Failed to set data for ''");
+  EXPECT_EQ(shown[1].text, "Failed to set data for 'note'");
+  EXPECT_EQ(shown[0].owner, GetAncestor(page.window, GA_ROOT));
+  // The controls keep what the user chose.
+  EXPECT_EQ(page.SelectedText(), "TAR");
+  EXPECT_FALSE(page.NoteChecked());
+}
+
+TEST_F(PageSettings, AWriteThatFailsOnOpeningFailsTheCreation) {
+  VolatileKeyGuard blocked(HKEY_LOCAL_MACHINE, kSettingsParentPath);
+  // No key: "note" reads empty, so opening stores "no", which fails.
+  try {
+    Page page;
+    ADD_FAILURE() << "the page was created";
+  } catch (const Error& e) {
+    EXPECT_STREQ(e.what(), "Failed to set data for 'note'");
+  }
+}
+
+}  // namespace
+}  // namespace pravel::test

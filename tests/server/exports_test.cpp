@@ -1,0 +1,129 @@
+// The DLL's class objects, object creation and unloading, as COM and Outlook
+// call them.
+#include <gtest/gtest.h>
+#include <ocidl.h>
+
+#include "AddInDesignerObjects_TLB.h"
+#include "Outlook_TLB.h"
+#include "PvOutlook_TLB.h"
+#include "add_in_library.h"
+#include "aggregator.h"
+#include "message_box_watcher.h"
+#include "registry_util.h"
+#include "settings.h"
+#include "win/com_ptr.h"
+
+namespace pravel::test {
+namespace {
+
+const CLSID* const kClasses[] = {&CLSID_Pravel, &CLSID_ToolsOptionsPage};
+
+class Server : public testing::Test {
+ protected:
+  void SetUp() override {
+    SetString(HKEY_LOCAL_MACHINE, settings::kKeyPath, "", "ZIP");
+    SetString(HKEY_LOCAL_MACHINE, settings::kKeyPath, "note", "yes");
+  }
+
+  ComPtr<IClassFactory> Factory(REFCLSID clsid) {
+    ComPtr<IClassFactory> factory;
+    EXPECT_EQ(dll.GetClassObject(clsid, IID_IClassFactory, reinterpret_cast<void**>(factory.Put())), S_OK);
+    return factory;
+  }
+
+  AddInLibrary dll;
+};
+
+TEST_F(Server, AClassItDoesNotServeIsNotAvailable) {
+  void* object = reinterpret_cast<void*>(1);
+  EXPECT_EQ(dll.GetClassObject(IID_IDTExtensibility2, IID_IClassFactory, &object), CLASS_E_CLASSNOTAVAILABLE);
+  EXPECT_EQ(object, nullptr);
+}
+
+TEST_F(Server, EachClassObjectIsAClassFactory) {
+  for (const CLSID* clsid : kClasses) {
+    ComPtr<IUnknown> unknown;
+    EXPECT_EQ(dll.GetClassObject(*clsid, IID_IUnknown, reinterpret_cast<void**>(unknown.Put())), S_OK);
+    EXPECT_TRUE(ComPtr<IClassFactory>::Query(unknown.Get()));
+    void* other = reinterpret_cast<void*>(1);
+    EXPECT_EQ(dll.GetClassObject(*clsid, IID_IDispatch, &other), E_NOINTERFACE);
+    EXPECT_EQ(other, nullptr);
+  }
+}
+
+TEST_F(Server, UnloadsOnlyWhenNoObjectFactoryReferenceOrLockIsLeft) {
+  EXPECT_EQ(dll.CanUnloadNow(), S_OK);
+  for (const CLSID* clsid : kClasses) {
+    ComPtr<IClassFactory> factory = Factory(*clsid);
+    EXPECT_EQ(dll.CanUnloadNow(), S_FALSE) << "a factory reference is held";
+    ComPtr<IUnknown> object;
+    ASSERT_EQ(factory->CreateInstance(nullptr, IID_IUnknown, reinterpret_cast<void**>(object.Put())), S_OK);
+    factory.Reset();
+    EXPECT_EQ(dll.CanUnloadNow(), S_FALSE) << "an object is alive";
+    object.Reset();
+    EXPECT_EQ(dll.CanUnloadNow(), S_OK);
+
+    EXPECT_EQ(Factory(*clsid)->LockServer(TRUE), S_OK);
+    EXPECT_EQ(dll.CanUnloadNow(), S_FALSE) << "the server is locked";
+    EXPECT_EQ(Factory(*clsid)->LockServer(FALSE), S_OK);
+    EXPECT_EQ(dll.CanUnloadNow(), S_OK);
+  }
+}
+
+TEST_F(Server, CreateInstanceChecksItsArguments) {
+  for (const CLSID* clsid : kClasses) {
+    ComPtr<IClassFactory> factory = Factory(*clsid);
+    EXPECT_EQ(factory->CreateInstance(nullptr, IID_IUnknown, nullptr), E_POINTER);
+
+    Aggregator outer;
+    void* object = reinterpret_cast<void*>(1);
+    EXPECT_EQ(factory->CreateInstance(&outer, IID_IDispatch, &object), CLASS_E_NOAGGREGATION);
+    EXPECT_EQ(object, nullptr);
+
+    // A query the new object refuses destroys it again.
+    object = reinterpret_cast<void*>(1);
+    EXPECT_EQ(factory->CreateInstance(nullptr, IID_IClassFactory, &object), E_NOINTERFACE);
+    EXPECT_EQ(object, nullptr);
+    factory.Reset();
+    EXPECT_EQ(dll.CanUnloadNow(), S_OK) << "nothing was left alive";
+  }
+}
+
+TEST_F(Server, AnAggregatedObjectAnswersForItsOuterObject) {
+  const IID* const interfaces[] = {&IID_IDTExtensibility2, &IID_PropertyPage};
+  for (size_t i = 0; i < 2; ++i) {
+    Aggregator outer;
+    ASSERT_EQ(Factory(*kClasses[i])->CreateInstance(&outer, IID_IUnknown, reinterpret_cast<void**>(outer.inner.Put())),
+              S_OK);
+    ComPtr<IUnknown> face;
+    ASSERT_EQ(outer.QueryInterface(*interfaces[i], reinterpret_cast<void**>(face.Put())), S_OK);
+    EXPECT_EQ(outer.references, 2u);
+    ComPtr<IUnknown> identity;
+    ASSERT_EQ(face->QueryInterface(IID_IUnknown, reinterpret_cast<void**>(identity.Put())), S_OK);
+    EXPECT_EQ(identity.Get(), static_cast<IUnknown*>(&outer));
+    identity.Reset();
+    face.Reset();
+    EXPECT_EQ(outer.references, 1u);
+    outer.inner.Reset();
+  }
+  EXPECT_EQ(dll.CanUnloadNow(), S_OK);
+}
+
+TEST_F(Server, ACreationErrorIsShownAndGivesUnexpected) {
+  SetDword(HKEY_LOCAL_MACHINE, settings::kKeyPath, "note", 1);
+  ComPtr<IClassFactory> factory = Factory(CLSID_ToolsOptionsPage);
+  MessageBoxWatcher boxes("DAX Error");
+  void* object = reinterpret_cast<void*>(1);
+  EXPECT_EQ(factory->CreateInstance(nullptr, IID_IUnknown, &object), E_UNEXPECTED);
+  EXPECT_EQ(object, nullptr);
+  const auto shown = boxes.Boxes();
+  ASSERT_EQ(shown.size(), 1u);
+  // The message ends in a quote, which sorts before ".": no period is added.
+  EXPECT_EQ(shown[0].text, "Invalid data type for 'note'");
+  EXPECT_EQ(shown[0].owner, nullptr);
+  factory.Reset();
+  EXPECT_EQ(dll.CanUnloadNow(), S_OK) << "no object exists";
+}
+
+}  // namespace
+}  // namespace pravel::test
