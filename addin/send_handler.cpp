@@ -16,6 +16,7 @@
 #include "settings.h"
 #include "text/comma_text.h"
 #include "win/com_error.h"
+#include "work_copy.h"
 #include "work_folder.h"
 
 namespace pravel {
@@ -71,8 +72,8 @@ class Send {
         }
         const std::string name = SafeFileName(p);
         const std::string target = UniquePath(work_.Path(), name);
-        // A file that cannot be copied stays attached.
-        if (!CopyFileA(p.c_str(), target.c_str(), FALSE) || !IsFile(target)) {
+        // A file that cannot be brought in stays attached.
+        if (!LinkOrCopy(p, target) || !IsFile(target)) {
           DeleteFileA(target.c_str());
           continue;
         }

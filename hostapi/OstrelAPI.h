@@ -22,10 +22,12 @@ OSTREL_API const char* __stdcall GetCompressibleArchives();
 
 // Merges the files (comma text of full paths; each enters under its file-name
 // part, in list order) into the archive at `archivePath`, whose extension
-// names the format. `reserved` is always 0. `profile` names the settings to
-// apply ("Shell"). Non-zero on success; on failure nothing is left at the
-// archive path and a file that was there before is kept.
-OSTREL_API int32_t __stdcall CreateMergedArchive(const char* archivePath, int32_t reserved, const char* files,
+// names the format. `threads` is the number of threads that compress: 0 (what
+// the add-in passes) is one per processor the process may run on; the
+// archive's bytes are the same for every number. `profile` names the settings to apply
+// ("Shell"). Non-zero on success; on failure nothing is left at the archive
+// path and a file that was there before is kept.
+OSTREL_API int32_t __stdcall CreateMergedArchive(const char* archivePath, int32_t threads, const char* files,
                                                  const char* profile);
 
 // A modal dialog, owned by the foreground window, that edits the settings of

@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
 # Brings a Debian 12 machine to where it can build and test Pravel: installs
 # what is missing (quietly, only when missing), then configures and builds the
-# 32-bit product, the 64-bit build and the native build of the archive code.
+# 32-bit product, the 64-bit build, the native build of the archive code
+# (AddressSanitizer, UBSan) and its threads under ThreadSanitizer (tsan).
 #   scripts/setup.sh            install and build everything
 #   scripts/setup.sh i686       install, then build only the named builds
+#   scripts/setup.sh bench      the native build for benchmarks (optimized, no
+#                               sanitizers) and what the benchmark needs
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 
@@ -15,8 +18,16 @@ packages=(
   xvfb xauth x11-utils imagemagick
   unzip zip libarchive-tools p7zip-full
 )
+# Only the benchmark's chart needs these.
+bench_packages=(gnuplot-nox)
 
 installed() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'ok installed'; }
+
+builds=("$@")
+((${#builds[@]})) || builds=(i686 x86_64 native tsan)
+for b in "${builds[@]}"; do
+  if [ "$b" = bench ]; then packages+=("${bench_packages[@]}"); fi
+done
 
 missing=()
 for p in "${packages[@]}"; do installed "$p" || missing+=("$p"); done
@@ -30,15 +41,15 @@ if ((${#missing[@]})); then
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${missing[@]}" >/dev/null
 fi
 
-builds=("$@")
-((${#builds[@]})) || builds=(i686 x86_64 native)
 jobs=$(nproc)
 for b in "${builds[@]}"; do
   dir="$root/build/$b"
   case "$b" in
     i686|x86_64) args=(-DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchain-$b-w64-mingw32.cmake" -DCMAKE_BUILD_TYPE=Release) ;;
     native) args=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DPRAVEL_SANITIZE=ON) ;;
-    *) echo "setup: unknown build '$b' (i686, x86_64 or native)" >&2; exit 2 ;;
+    tsan) args=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DPRAVEL_THREAD_SANITIZER=ON) ;;
+    bench) args=(-DCMAKE_BUILD_TYPE=Release -DPRAVEL_SANITIZE=OFF) ;;
+    *) echo "setup: unknown build '$b' (i686, x86_64, native, tsan or bench)" >&2; exit 2 ;;
   esac
   if [ ! -f "$dir/build.ninja" ]; then
     cmake -S "$root" -B "$dir" -G Ninja "${args[@]}" >/dev/null

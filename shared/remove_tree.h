@@ -5,7 +5,8 @@ namespace pravel {
 
 // Removes a folder with everything below it, read-only files included. A
 // link inside it is removed itself, never followed, so nothing outside the
-// folder is touched.
+// folder is touched: a hard link's attributes, which it shares with the
+// file's other names, are never changed (a read-only one stays).
 void RemoveTree(const std::string& folder);
 
 }  // namespace pravel

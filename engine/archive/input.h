@@ -40,8 +40,10 @@ class InputFile {
   // Seconds since 1970-01-01 UTC.
   int64_t mtime() const { return mtime_; }
 
-  // A new reader from the start of the data; may be called more than once.
-  virtual std::unique_ptr<Reader> Open() const = 0;
+  // A new reader from `offset` bytes into the data (at most the size); may
+  // be called any number of times, from any thread.
+  virtual std::unique_ptr<Reader> OpenAt(uint64_t offset) const = 0;
+  std::unique_ptr<Reader> Open() const { return OpenAt(0); }
 
  private:
   std::string name_;
@@ -51,23 +53,37 @@ class InputFile {
 
 using FileList = std::vector<std::unique_ptr<InputFile>>;
 
+// Fills `size` bytes of `buffer` through `reader`; throws when the file ends
+// before, since the entry's header already carries the size it was listed with.
+inline void ReadExactly(const InputFile& file, Reader& reader, uint8_t* buffer, size_t size) {
+  while (size > 0) {
+    const size_t got = reader.Read(buffer, size);
+    if (got == 0) throw ArchiveError("file became shorter while being read: " + file.name());
+    buffer += got;
+    size -= got;
+  }
+}
+
+// Throws when `reader`, at the listed end of the file, still finds data.
+inline void ExpectEnd(const InputFile& file, Reader& reader) {
+  uint8_t extra;
+  if (reader.Read(&extra, 1) != 0) throw ArchiveError("file became longer while being read: " + file.name());
+}
+
 // Reads exactly `file.size()` bytes through `reader`, handing each piece to
-// `use(data, size)`, which returns false to stop early (then ReadWhole returns
-// false). Throws when the file turns out shorter or longer than it was when
-// listed, since the entry's header already carries that size.
+// `use(data, size)`. Throws when the file turns out shorter or longer than it
+// was when listed.
 template <class Use>
-bool ReadWhole(const InputFile& file, Reader& reader, std::vector<uint8_t>& buffer, Use&& use) {
+void ReadWhole(const InputFile& file, Reader& reader, std::vector<uint8_t>& buffer, Use&& use) {
   uint64_t left = file.size();
   while (left > 0) {
     size_t want = left < buffer.size() ? static_cast<size_t>(left) : buffer.size();
     size_t got = reader.Read(buffer.data(), want);
     if (got == 0) throw ArchiveError("file became shorter while being read: " + file.name());
     left -= got;
-    if (!use(buffer.data(), got)) return false;
+    use(buffer.data(), got);
   }
-  uint8_t extra;
-  if (reader.Read(&extra, 1) != 0) throw ArchiveError("file became longer while being read: " + file.name());
-  return true;
+  ExpectEnd(file, reader);
 }
 
 }  // namespace ostrel

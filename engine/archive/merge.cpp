@@ -1,19 +1,19 @@
 #include "archive/merge.h"
 
 #include "archive/archive_stream.h"
-#include "archive/gzip_sink.h"
-#include "archive/serial_deflate.h"
+#include "archive/parallel_deflate.h"
+#include "archive/parallel_gzip.h"
 #include "archive/tar_writer.h"
 #include "archive/zip_writer.h"
 
 namespace ostrel {
 
-void WriteArchive(ArchiveFormat format, const FileList& files, int level, OutputFile& out) {
+void WriteArchive(ArchiveFormat format, const FileList& files, int level, OutputFile& out, WorkerPool* pool) {
   if (level < 0 || level > 9) throw ArchiveError("compression level out of range");
   ArchiveStream stream(out);
   switch (format) {
     case ArchiveFormat::kZip: {
-      SerialDeflate pipeline(level);
+      ParallelDeflate pipeline(level, pool);
       WriteZip(files, stream, pipeline);
       break;
     }
@@ -21,7 +21,7 @@ void WriteArchive(ArchiveFormat format, const FileList& files, int level, Output
       WriteTar(files, stream);
       break;
     case ArchiveFormat::kTgz: {
-      GzipSink gzip(stream, level);
+      ParallelGzip gzip(stream, level, pool);
       WriteTar(files, gzip);
       gzip.Finish();
       break;

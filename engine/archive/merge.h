@@ -3,12 +3,15 @@
 #include "archive/format.h"
 #include "archive/input.h"
 #include "archive/output.h"
+#include "archive/worker_pool.h"
 
 namespace ostrel {
 
 // Writes `files`, each under its name and in list order, into `out` and
-// commits it. `level` (0 to 9) is the deflate level of ZIP and TGZ. Throws
-// ArchiveError; `out` is then left uncommitted.
-void WriteArchive(ArchiveFormat format, const FileList& files, int level, OutputFile& out);
+// commits it. `level` (0 to 9) is the deflate level of ZIP and TGZ, which
+// compress on the workers of `pool` (without one, on the calling thread
+// alone); the archive's bytes are the same either way and for any number of
+// workers. Throws ArchiveError; `out` is then left uncommitted.
+void WriteArchive(ArchiveFormat format, const FileList& files, int level, OutputFile& out, WorkerPool* pool);
 
 }  // namespace ostrel

@@ -44,6 +44,9 @@ int OpenForReading(const std::string& path, struct stat& st) {
 class PosixReader final : public Reader {
  public:
   PosixReader(int fd, std::string path) : fd_(fd), path_(std::move(path)) {}
+  void Seek(uint64_t offset) {
+    if (offset && ::lseek(fd_.get(), static_cast<off_t>(offset), SEEK_SET) < 0) Fail("cannot seek in", path_);
+  }
   size_t Read(void* buffer, size_t size) override {
     for (;;) {
       ssize_t got = ::read(fd_.get(), buffer, size);
@@ -62,9 +65,11 @@ class PosixInput final : public InputFile {
   PosixInput(std::string path, const struct stat& st)
       : InputFile(path.substr(path.rfind('/') + 1), static_cast<uint64_t>(st.st_size), st.st_mtime),
         path_(std::move(path)) {}
-  std::unique_ptr<Reader> Open() const override {
+  std::unique_ptr<Reader> OpenAt(uint64_t offset) const override {
     struct stat st;
-    return std::make_unique<PosixReader>(OpenForReading(path_, st), path_);
+    auto reader = std::make_unique<PosixReader>(OpenForReading(path_, st), path_);
+    reader->Seek(offset);
+    return reader;
   }
 
  private:

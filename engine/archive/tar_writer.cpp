@@ -88,10 +88,7 @@ class TarWriter {
     }
     Put(MakeHeader(ustarName, '0', sizeFits ? file.size() : 0, ustarTime));
     std::unique_ptr<Reader> reader = file.Open();
-    ReadWhole(file, *reader, buffer_, [&](const uint8_t* data, size_t size) {
-      Write(data, size);
-      return true;
-    });
+    ReadWhole(file, *reader, buffer_, [&](const uint8_t* data, size_t size) { Write(data, size); });
     Pad();
   }
 

@@ -30,10 +30,10 @@ const char* __stdcall GetCompressibleArchives() {
   }
 }
 
-int32_t __stdcall CreateMergedArchive(const char* archivePath, int32_t, const char* files, const char* profile) {
+int32_t __stdcall CreateMergedArchive(const char* archivePath, int32_t threads, const char* files, const char* profile) {
   try {
     if (!archivePath || !files || !ostrel::plugins::Loaded()) return 0;
-    ostrel::MergeFiles(archivePath, files, profile ? profile : "");
+    ostrel::MergeFiles(archivePath, files, profile ? profile : "", threads > 0 ? static_cast<unsigned>(threads) : 0);
     return 1;
   } catch (...) {
     return 0;

@@ -1,14 +1,18 @@
 #include "dll/merge_job.h"
 
+#include <optional>
+
 #include "archive/format.h"
 #include "archive/merge.h"
+#include "dll/plugins.h"
 #include "dll/profile.h"
 #include "dll/win_files.h"
 #include "text/comma_text.h"
 
 namespace ostrel {
 
-void MergeFiles(const std::string& archivePath, const std::string& fileList, const std::string& profile) {
+void MergeFiles(const std::string& archivePath, const std::string& fileList, const std::string& profile,
+                unsigned threads) {
   const std::optional<ArchiveFormat> format = FormatForPath(archivePath);
   if (!format) throw ArchiveError("no archive type for " + archivePath);
   const std::vector<std::string> paths = pravel::ReadCommaText(fileList);
@@ -19,7 +23,18 @@ void MergeFiles(const std::string& archivePath, const std::string& fileList, con
   for (const std::string& path : paths) files.push_back(OpenWinInput(path));
   const int level = ReadCompressionLevel(FormatName(*format), profile);
   std::unique_ptr<OutputFile> out = CreateWinOutput(archivePath);
-  WriteArchive(*format, files, level, *out);
+  // 0 is what the add-in passes: the engine's own workers. Another number
+  // (tests, benchmarks) gets workers of its own for the call.
+  std::shared_ptr<WorkerPool> shared;
+  std::optional<WorkerPool> own;
+  WorkerPool* pool = nullptr;
+  if (threads == 0) {
+    shared = plugins::Workers();
+    pool = shared.get();
+  } else if (threads > 1) {
+    pool = &own.emplace(threads);
+  }
+  WriteArchive(*format, files, level, *out, pool);
 }
 
 }  // namespace ostrel

@@ -5,9 +5,11 @@
 namespace ostrel {
 
 // Merges the files of the comma text `fileList` into `archivePath`, whose
-// extension names the format, at the level of `profile` for that type.
+// extension names the format, at the level of `profile` for that type, on
+// `threads` threads (0: one per processor the process may run on).
 // Throws (ArchiveError and others) on any failure; nothing is then left at
 // `archivePath` beyond what was there before.
-void MergeFiles(const std::string& archivePath, const std::string& fileList, const std::string& profile);
+void MergeFiles(const std::string& archivePath, const std::string& fileList, const std::string& profile,
+                unsigned threads);
 
 }  // namespace ostrel

@@ -1,5 +1,8 @@
 #include "dll/plugins.h"
 
+#include <windows.h>
+
+#include <bit>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -14,6 +17,22 @@ std::mutex lock;
 int loads = 0;
 std::string types;
 
+// Kept apart from the DLL's static objects: those go while the loader holds
+// its lock, where waiting for threads to end would wait forever. A host that
+// unloads the engine without its last FreePlugIns leaves idle workers behind.
+std::shared_ptr<WorkerPool>& SharedWorkers() {
+  static auto* workers = new std::shared_ptr<WorkerPool>;
+  return *workers;
+}
+
+// The processors this process may run on: its affinity, as the system or a
+// user's start command (taskset, "start /affinity") set it.
+unsigned UsableProcessors() {
+  DWORD_PTR process = 0, system = 0;
+  if (!GetProcessAffinityMask(GetCurrentProcess(), &process, &system) || process == 0) return 1;
+  return static_cast<unsigned>(std::popcount(static_cast<uint64_t>(process)));
+}
+
 }  // namespace
 
 void Load() {
@@ -22,9 +41,16 @@ void Load() {
 }
 
 void Free() {
-  std::lock_guard guard(lock);
-  if (loads == 0) return;
-  if (--loads == 0) std::string().swap(types);
+  std::shared_ptr<WorkerPool> released;
+  {
+    std::lock_guard guard(lock);
+    if (loads == 0) return;
+    if (--loads == 0) {
+      std::string().swap(types);
+      released = std::move(SharedWorkers());
+    }
+  }
+  // The workers stop here, outside the lock, unless an archive still uses them.
 }
 
 bool Loaded() {
@@ -39,6 +65,17 @@ const char* ArchiveTypes() {
   for (ArchiveFormat f : kAllFormats) names.emplace_back(FormatName(f));
   types = pravel::WriteCommaText(names);
   return types.c_str();
+}
+
+std::shared_ptr<WorkerPool> Workers() {
+  std::lock_guard guard(lock);
+  if (loads == 0) return nullptr;
+  std::shared_ptr<WorkerPool>& workers = SharedWorkers();
+  if (!workers) {
+    const unsigned processors = UsableProcessors();
+    if (processors > 1) workers = std::make_shared<WorkerPool>(processors);
+  }
+  return workers;
 }
 
 }  // namespace ostrel::plugins

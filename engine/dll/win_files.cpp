@@ -62,7 +62,13 @@ class WinInput final : public InputFile {
  public:
   WinInput(std::string path, uint64_t size, int64_t mtime)
       : InputFile(ArchiveName(path), size, mtime), path_(std::move(path)) {}
-  std::unique_ptr<Reader> Open() const override { return std::make_unique<WinReader>(OpenForReading(path_), path_); }
+  std::unique_ptr<Reader> OpenAt(uint64_t offset) const override {
+    pravel::FileHandle file = OpenForReading(path_);
+    LARGE_INTEGER at;
+    at.QuadPart = static_cast<LONGLONG>(offset);
+    if (offset && !SetFilePointerEx(file.Get(), at, nullptr, FILE_BEGIN)) Fail("cannot seek in", path_);
+    return std::make_unique<WinReader>(std::move(file), path_);
+  }
 
  private:
   std::string path_;
@@ -136,13 +142,25 @@ std::string ArchiveName(const std::string& path) {
 }
 
 std::unique_ptr<InputFile> OpenWinInput(const std::string& path) {
-  // Size and time by handle: GetFileInformationByHandle would also ask for
-  // the volume's serial number, which costs much more on some systems.
-  pravel::FileHandle file = OpenForReading(path);
+  // Size and time by name: opening a file costs several times as much (much
+  // more under Wine), and it is opened anyway when it is read, which also
+  // refuses what is not a disk file.
+  WIN32_FILE_ATTRIBUTE_DATA data;
+  if (!GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data)) Fail("cannot open", path);
+  if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    Fail("not a regular file:", path);
+  }
   LARGE_INTEGER size;
-  FILETIME written;
-  if (!GetFileSizeEx(file.Get(), &size) || !GetFileTime(file.Get(), nullptr, nullptr, &written))
-    Fail("cannot examine", path);
+  FILETIME written = data.ftLastWriteTime;
+  size.LowPart = data.nFileSizeLow;
+  size.HighPart = static_cast<LONG>(data.nFileSizeHigh);
+  // A link's own attributes say nothing of the file it leads to: ask the file.
+  if (data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) {
+    pravel::FileHandle file = OpenForReading(path);
+    if (!GetFileSizeEx(file.Get(), &size) || !GetFileTime(file.Get(), nullptr, nullptr, &written))
+      Fail("cannot examine", path);
+  }
   return std::make_unique<WinInput>(path, static_cast<uint64_t>(size.QuadPart), UnixTime(written));
 }
 

@@ -9,8 +9,9 @@
 
 namespace ostrel {
 
-// A regular file, named in the archive by its file-name part. Throws
-// ArchiveError when it is missing, a folder, or cannot be opened for reading.
+// A file, named in the archive by its file-name part. Throws ArchiveError
+// when it is missing or a folder; its reader throws when it cannot be opened
+// for reading or is not a disk file.
 std::unique_ptr<InputFile> OpenWinInput(const std::string& path);
 
 // A new file in the target's folder, moved over `target` by Commit.

@@ -1,11 +1,14 @@
 // ostrel-merge.exe: merges files into an archive through OstrelAPI.dll, as the
 // add-in does, and prints what the archive holds.
-//   ostrel-merge.exe [--engine PATH] ARCHIVE FILE...
-// The level is the one of the "Shell" profile for the archive's type.
+//   ostrel-merge.exe [--engine PATH] [--threads N] ARCHIVE FILE...
+// The level is the one of the "Shell" profile for the archive's type; N is
+// passed to CreateMergedArchive (0, the default, as the add-in passes: one
+// thread per processor).
 #include <windows.h>
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <exception>
 #include <string>
@@ -19,7 +22,7 @@
 namespace {
 
 int Usage() {
-  std::fprintf(stderr, "usage: ostrel-merge [--engine OstrelAPI.dll] ARCHIVE.zip|.tar|.tgz FILE...\n");
+  std::fprintf(stderr, "usage: ostrel-merge [--engine OstrelAPI.dll] [--threads N] ARCHIVE.zip|.tar|.tgz FILE...\n");
   return 2;
 }
 
@@ -47,10 +50,16 @@ struct Library {
 
 int main(int argc, char** argv) {
   const char* engine = "OstrelAPI.dll";
+  int32_t threads = 0;
   int arg = 1;
-  if (arg + 1 < argc && !std::strcmp(argv[arg], "--engine")) {
-    engine = argv[arg + 1];
-    arg += 2;
+  for (; arg + 1 < argc && !std::strncmp(argv[arg], "--", 2); arg += 2) {
+    if (!std::strcmp(argv[arg], "--engine")) {
+      engine = argv[arg + 1];
+    } else if (!std::strcmp(argv[arg], "--threads") && std::atoi(argv[arg + 1]) >= 0) {
+      threads = std::atoi(argv[arg + 1]);
+    } else {
+      return Usage();
+    }
   }
   if (argc - arg < 2) return Usage();
   const std::string archive = FullPath(argv[arg++]);
@@ -76,7 +85,7 @@ int main(int argc, char** argv) {
   const std::string offered = buffer ? buffer : "nothing";
   const std::string list = pravel::WriteCommaText(files);
   const auto start = std::chrono::steady_clock::now();
-  const int32_t merged = merge(archive.c_str(), 0, list.c_str(), "Shell");
+  const int32_t merged = merge(archive.c_str(), threads, list.c_str(), "Shell");
   const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
   free();
   if (!merged) {

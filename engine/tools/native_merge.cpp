@@ -1,6 +1,8 @@
 // ostrel-merge (native): merges files into an archive with the archive library
 // itself, for tests, sanitizers and benchmarks, and prints what it holds.
-//   ostrel-merge [-l LEVEL] [-q] ARCHIVE FILE...
+//   ostrel-merge [-l LEVEL] [-j THREADS] [-q] ARCHIVE FILE...
+// THREADS defaults to the processors the process may run on; the archive is
+// the same for every number.
 #include <sys/stat.h>
 
 #include <chrono>
@@ -8,17 +10,19 @@
 #include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <optional>
 #include <string>
 
 #include "archive/format.h"
 #include "archive/merge.h"
+#include "archive/posix_cores.h"
 #include "archive/posix_files.h"
 #include "print_listing.h"
 
 namespace {
 
 int Usage() {
-  std::fprintf(stderr, "usage: ostrel-merge [-l LEVEL] [-q] ARCHIVE.zip|.tar|.tgz FILE...\n");
+  std::fprintf(stderr, "usage: ostrel-merge [-l LEVEL] [-j THREADS] [-q] ARCHIVE.zip|.tar|.tgz FILE...\n");
   return 2;
 }
 
@@ -26,6 +30,7 @@ int Usage() {
 
 int main(int argc, char** argv) {
   int level = 6;
+  unsigned threads = ostrel::UsableCores();
   bool quiet = false;
   int arg = 1;
   for (; arg < argc && argv[arg][0] == '-'; ++arg) {
@@ -33,6 +38,8 @@ int main(int argc, char** argv) {
       quiet = true;
     } else if (!std::strcmp(argv[arg], "-l") && arg + 1 < argc) {
       level = std::atoi(argv[++arg]);
+    } else if (!std::strcmp(argv[arg], "-j") && arg + 1 < argc && std::atoi(argv[arg + 1]) > 0) {
+      threads = static_cast<unsigned>(std::atoi(argv[++arg]));
     } else {
       return Usage();
     }
@@ -49,7 +56,9 @@ int main(int argc, char** argv) {
     for (; arg < argc; ++arg) files.push_back(ostrel::OpenPosixInput(argv[arg]));
     const auto start = std::chrono::steady_clock::now();
     auto out = ostrel::CreatePosixOutput(archive);
-    ostrel::WriteArchive(*format, files, level, *out);
+    std::optional<ostrel::WorkerPool> pool;
+    if (threads > 1) pool.emplace(threads);
+    ostrel::WriteArchive(*format, files, level, *out, pool ? &*pool : nullptr);
     const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
     if (quiet) return 0;
     struct stat st {};

@@ -83,6 +83,26 @@ TEST_F(EngineMerge, TheProfileSetsTheLevelOfItsType) {
   EXPECT_GT(pravel::test::ReadFile(tgz).size(), 100000u);
 }
 
+// The second argument is the number of threads (0: one per processor); the
+// archive is the same for every number.
+TEST_F(EngineMerge, TheNumberOfThreadsChangesNotTheBytes) {
+  std::string random(300000, '\0');
+  uint32_t x = 12345;
+  for (char& c : random) c = static_cast<char>((x = x * 1103515245 + 12345) >> 24);
+  std::vector<std::string> files = {dir_.Write("letter.txt", Text(600000)), dir_.Write("photo.jpg", random),
+                                    dir_.Write("empty.txt", "")};
+  for (int i = 0; i < 20; ++i) files.push_back(dir_.Write("note " + std::to_string(i) + ".txt", Text(500 * i + 1)));
+  for (const char* name : {"threads.zip", "threads.tgz"}) {
+    const std::string archive = dir_.path() + name;
+    ASSERT_TRUE(test::Merge(archive, files, "Shell", 1)) << name;
+    const std::string one = pravel::test::ReadFile(archive);
+    for (int32_t threads : {3, 0, -1}) {
+      ASSERT_TRUE(test::Merge(archive, files, "Shell", threads)) << name;
+      EXPECT_TRUE(pravel::test::ReadFile(archive) == one) << name << ", " << threads << " threads";
+    }
+  }
+}
+
 TEST_F(EngineMerge, ReplacesAnEarlierArchive) {
   const std::string archive = dir_.path() + "attachment.zip";
   dir_.Write("attachment.zip", "the archive of an earlier send");

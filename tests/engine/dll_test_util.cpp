@@ -43,9 +43,11 @@ std::vector<std::string> Names(const std::string& archive) {
   return names;
 }
 
-bool Merge(const std::string& archive, const std::vector<std::string>& files, const char* profile) {
+bool Merge(const std::string& archive, const std::vector<std::string>& files, const char* profile,
+           int32_t threads) {
   LoadPlugIns();
-  const bool merged = CreateMergedArchive(archive.c_str(), 0, pravel::WriteCommaText(files).c_str(), profile) != 0;
+  const bool merged =
+      CreateMergedArchive(archive.c_str(), threads, pravel::WriteCommaText(files).c_str(), profile) != 0;
   FreePlugIns();
   return merged;
 }

@@ -19,6 +19,7 @@ std::vector<ListedEntry> Entries(const std::string& archive);
 std::vector<std::string> Names(const std::string& archive);
 
 // Merges through the DLL's export, with the plug-ins loaded for the call.
-bool Merge(const std::string& archive, const std::vector<std::string>& files, const char* profile = "Shell");
+bool Merge(const std::string& archive, const std::vector<std::string>& files, const char* profile = "Shell",
+           int32_t threads = 0);
 
 }  // namespace ostrel::test

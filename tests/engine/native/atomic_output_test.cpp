@@ -46,7 +46,7 @@ TEST(AtomicArchive, AFailureLeavesNothingAndKeepsAnEarlierFile) {
       for (const std::string& target : {fresh, earlier}) {
         const FileList files = Failing(kind);
         auto out = CreatePosixOutput(target);
-        EXPECT_THROW(WriteArchive(format, files, 6, *out), ArchiveError) << what;
+        EXPECT_THROW(WriteArchive(format, files, 6, *out, test::Workers()), ArchiveError) << what;
       }
       EXPECT_EQ(folder.Entries(), std::vector<std::string>{"earlier." + std::string(FormatName(format))}) << what;
       EXPECT_EQ(ReadAll(earlier), "the archive of an earlier send") << what;
@@ -61,7 +61,7 @@ TEST(AtomicArchive, SuccessReplacesAnEarlierFileWithAnOrdinaryOne) {
   FileList files;
   files.push_back(test::MemoryFile("a.txt", "new"));
   auto out = CreatePosixOutput(target);
-  WriteArchive(ArchiveFormat::kZip, files, 6, *out);
+  WriteArchive(ArchiveFormat::kZip, files, 6, *out, test::Workers());
   EXPECT_EQ(ReadAll(target).substr(0, 4), "PK\3\4");
   EXPECT_EQ(folder.Entries(), std::vector<std::string>{"attachment.zip"});
   struct stat st;
@@ -78,7 +78,7 @@ TEST(AtomicArchive, ATargetThatCannotBeWrittenFails) {
   FileList files;
   files.push_back(test::MemoryFile("a.txt", "a"));
   auto out = CreatePosixOutput(folder / "attachment.zip");
-  EXPECT_THROW(WriteArchive(ArchiveFormat::kZip, files, 6, *out), ArchiveError);
+  EXPECT_THROW(WriteArchive(ArchiveFormat::kZip, files, 6, *out, test::Workers()), ArchiveError);
   out.reset();
   EXPECT_EQ(folder.Entries(), std::vector<std::string>{"attachment.zip"});
   EXPECT_TRUE(std::filesystem::is_empty(folder.path() / "attachment.zip"));

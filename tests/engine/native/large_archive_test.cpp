@@ -98,7 +98,7 @@ TEST(LargeArchives, Zip64) {
     files.push_back(test::MemoryFile("after-" + std::to_string(i) + ".txt", "after " + std::to_string(i) + "\n"));
   // Level 0: deflating 4 GiB would take long; the ZIP64 records are the same.
   SparseOutput out(folder + "/zip64.zip");
-  WriteArchive(ArchiveFormat::kZip, files, 0, out);
+  WriteArchive(ArchiveFormat::kZip, files, 0, out, test::Workers());
   std::filesystem::remove(big);
 }
 
@@ -108,7 +108,7 @@ TEST(LargeArchives, TarPastUstarSizes) {
   files.push_back(test::ZeroFile("huge.bin", 8 * kGiB + 1));
   files.push_back(test::MemoryFile("after.txt", "after\n"));
   SparseOutput out(Folder() + "/huge.tar");
-  WriteArchive(ArchiveFormat::kTar, files, 6, out);
+  WriteArchive(ArchiveFormat::kTar, files, 6, out, test::Workers());
 }
 
 }  // namespace

@@ -19,7 +19,7 @@ std::vector<ListedEntry> Merge(const test::TempFolder& folder, ArchiveFormat for
                                int level = 6) {
   const std::string path = folder / (std::string("archive.") + FormatName(format));
   auto out = CreatePosixOutput(path);
-  WriteArchive(format, files, level, *out);
+  WriteArchive(format, files, level, *out, test::Workers());
   return ListArchive(format, path);
 }
 
@@ -89,7 +89,7 @@ TEST(Merge, RefusesALevelOutsideZeroToNine) {
   files.push_back(MemoryFile("a", "a"));
   for (int level : {-1, 10}) {
     auto out = CreatePosixOutput(folder / "x.zip");
-    EXPECT_THROW(WriteArchive(ArchiveFormat::kZip, files, level, *out), ArchiveError) << level;
+    EXPECT_THROW(WriteArchive(ArchiveFormat::kZip, files, level, *out, test::Workers()), ArchiveError) << level;
   }
   EXPECT_TRUE(folder.Entries().empty());
 }

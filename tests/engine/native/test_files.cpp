@@ -8,13 +8,16 @@
 #include <random>
 #include <sstream>
 
+#include "archive/chunk.h"
+
 namespace ostrel::test {
 namespace {
 
 class SpanReader final : public Reader {
  public:
   // Reads `size` bytes of `data`, or zeros when `data` is empty; fails past `failAt`.
-  SpanReader(const std::string* data, uint64_t size, uint64_t failAt) : data_(data), size_(size), failAt_(failAt) {}
+  SpanReader(const std::string* data, uint64_t size, uint64_t failAt, uint64_t at)
+      : data_(data), size_(size), failAt_(failAt), at_(std::min(at, size)) {}
   size_t Read(void* buffer, size_t size) override {
     if (at_ >= failAt_) throw ArchiveError("read error");
     const uint64_t end = std::min({size_, at_ + size, failAt_});
@@ -32,7 +35,7 @@ class SpanReader final : public Reader {
   const std::string* data_;
   uint64_t size_;
   uint64_t failAt_;
-  uint64_t at_ = 0;
+  uint64_t at_;
 };
 
 class TestFile final : public InputFile {
@@ -40,7 +43,9 @@ class TestFile final : public InputFile {
   TestFile(const std::string& name, uint64_t listed, int64_t mtime, std::string data, uint64_t actual,
            uint64_t failAt)
       : InputFile(name, listed, mtime), data_(std::move(data)), actual_(actual), failAt_(failAt) {}
-  std::unique_ptr<Reader> Open() const override { return std::make_unique<SpanReader>(&data_, actual_, failAt_); }
+  std::unique_ptr<Reader> OpenAt(uint64_t offset) const override {
+    return std::make_unique<SpanReader>(&data_, actual_, failAt_, offset);
+  }
 
  private:
   std::string data_;
@@ -77,11 +82,66 @@ std::string Compressible(size_t size) {
   return text;
 }
 
+std::string Prose(size_t size) {
+  static const char* const kWords[] = {"the",     "report",  "meeting", "of",      "a",      "quarter",  "sales",
+                                       "figures", "were",    "higher",  "than",    "planned", "and",     "we",
+                                       "will",    "discuss", "next",    "steps",   "in",      "March",   "region",
+                                       "team",    "budget",  "for",     "customers", "north", "office",  "plan"};
+  std::mt19937 random(11);
+  std::string text;
+  while (text.size() < size) {
+    const int words = 5 + static_cast<int>(random() % 12);
+    for (int w = 0; w < words; ++w) {
+      if (w) text += ' ';
+      text += kWords[random() % std::size(kWords)];
+    }
+    text += random() % 4 ? ". " : ".\n";
+  }
+  text.resize(size);
+  return text;
+}
+
+std::string Skewed(size_t size, unsigned seed) {
+  std::mt19937 random(seed);
+  std::geometric_distribution<int> value(0.02);
+  std::string s(size, '\0');
+  for (char& c : s) c = static_cast<char>(value(random) & 0xFF);
+  return s;
+}
+
+std::vector<std::pair<std::string, std::string>> ChunkEdgeFiles() {
+  const size_t chunk = kChunkSize;
+  std::string repeated;
+  const std::string block = Incompressible(20000);
+  while (repeated.size() < 3 * chunk) repeated += block;
+  return {
+      {"empty", ""},
+      {"one byte", "x"},
+      {"chunk less one.txt", Prose(chunk - 1)},
+      {"chunk.txt", Prose(chunk)},
+      {"chunk and one.txt", Prose(chunk + 1)},
+      {"random, three chunks.bin", Incompressible(3 * chunk + 7)},
+      // Stored as it is while no chunk shrinks, then a deflate stream.
+      {"random, then text.bin", Incompressible(chunk) + Prose(chunk)},
+      {"text, then random.bin", Prose(chunk) + Incompressible(chunk + 3)},
+      // The last chunk shrinks by less than the stored blocks before it cost.
+      {"random, then a little text.bin", Incompressible(chunk) + std::string(20, 'a')},
+      {"skewed.bin", Skewed(2 * chunk + 100)},
+      {"repeated block.bin", repeated},
+      {"zeros.bin", std::string(3 * chunk, '\0')},
+  };
+}
+
 std::string Incompressible(size_t size) {
   std::mt19937 random(42);
   std::string bytes(size, '\0');
   for (char& c : bytes) c = static_cast<char>(random());
   return bytes;
+}
+
+WorkerPool* Workers() {
+  static WorkerPool pool(4);
+  return &pool;
 }
 
 TempFolder::TempFolder() {

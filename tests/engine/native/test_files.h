@@ -2,8 +2,11 @@
 // Input files made up by the tests, and a private folder for their archives.
 #include <filesystem>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "archive/input.h"
+#include "archive/worker_pool.h"
 
 namespace ostrel::test {
 
@@ -18,9 +21,23 @@ std::unique_ptr<InputFile> ZeroFile(const std::string& name, uint64_t size, int6
 std::unique_ptr<InputFile> FailingFile(const std::string& name, uint64_t size, uint64_t good);
 std::unique_ptr<InputFile> ChangedFile(const std::string& name, uint64_t listed, int64_t delta);
 
-// Text that deflates well, and bytes that do not.
+// Text that deflates well (numbered lines of one letter), and bytes that do not.
 std::string Compressible(size_t size);
 std::string Incompressible(size_t size);
+// Sentences of words drawn at random from a small vocabulary, as in a
+// letter or a report.
+std::string Prose(size_t size);
+// Bytes whose values are unevenly spread but that hardly repeat, as in a
+// photo's coded data.
+std::string Skewed(size_t size, unsigned seed = 7);
+
+// The files whose chunk joins the tests look at: around the chunk size,
+// empty, random, text, and random and text one after the other. Each entry is
+// (name, content).
+std::vector<std::pair<std::string, std::string>> ChunkEdgeFiles();
+
+// Four workers, shared by the tests that do not look at the number.
+WorkerPool* Workers();
 
 class TempFolder {
  public:

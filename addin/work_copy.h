@@ -1,0 +1,17 @@
+#pragma once
+// Bringing a file that an attachment is linked to into the work folder.
+#include <string>
+
+namespace pravel {
+
+// Makes `target` (a new name in the work folder) hold the content of the
+// user's file `source`: a hard link where the volume allows one, so that no
+// byte is copied, else a copy. The link shares the user's file, so nothing
+// of the send may write through it: the send only reads its attachments, and
+// the work folder deletes a link without touching its attributes, which is
+// why a read-only file (which could only be deleted by clearing them) and a
+// link of the user's own (whose target the attributes do not describe) are
+// copied instead. False when neither works.
+bool LinkOrCopy(const std::string& source, const std::string& target);
+
+}  // namespace pravel

@@ -1,0 +1,115 @@
+// bench-dll.exe: times CreateMergedArchive inside the process, so that
+// Wine's start-up is not counted.
+//   bench-dll.exe --engine OstrelAPI.dll [--threads N] [--rounds R] ARCHIVE @LIST
+// LIST holds one file path per line (Windows paths). Each round prints
+//   wall_ms=... cpu_ms=... peak_kb=...
+// wall and CPU time (all threads, user and kernel) of the call, and the
+// largest growth of the working set over what it was before the call,
+// sampled every millisecond.
+#include <windows.h>
+#include <psapi.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "OstrelAPI.h"
+#include "text/comma_text.h"
+
+namespace {
+
+int Usage() {
+  std::fprintf(stderr, "usage: bench-dll --engine OstrelAPI.dll [--threads N] [--rounds R] ARCHIVE @LIST\n");
+  return 2;
+}
+
+double CpuMilliseconds() {
+  FILETIME created, exited, kernel, user;
+  GetProcessTimes(GetCurrentProcess(), &created, &exited, &kernel, &user);
+  auto ms = [](const FILETIME& t) { return (static_cast<uint64_t>(t.dwHighDateTime) << 32 | t.dwLowDateTime) / 1e4; };
+  return ms(kernel) + ms(user);
+}
+
+size_t WorkingSet() {
+  PROCESS_MEMORY_COUNTERS counters{};
+  counters.cb = sizeof counters;
+  GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof counters);
+  return counters.WorkingSetSize;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const char* engine = nullptr;
+  int32_t threads = 0;
+  int rounds = 1;
+  int arg = 1;
+  for (; arg + 1 < argc && !std::strncmp(argv[arg], "--", 2); arg += 2) {
+    if (!std::strcmp(argv[arg], "--engine")) {
+      engine = argv[arg + 1];
+    } else if (!std::strcmp(argv[arg], "--threads")) {
+      threads = std::atoi(argv[arg + 1]);
+    } else if (!std::strcmp(argv[arg], "--rounds")) {
+      rounds = std::atoi(argv[arg + 1]);
+    } else {
+      return Usage();
+    }
+  }
+  if (!engine || argc - arg != 2 || argv[arg + 1][0] != '@') return Usage();
+  const std::string archive = argv[arg];
+  std::vector<std::string> files;
+  std::ifstream list(argv[arg + 1] + 1);
+  for (std::string line; std::getline(list, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (!line.empty()) files.push_back(line);
+  }
+  HMODULE module = LoadLibraryA(engine);
+  if (!module) {
+    std::fprintf(stderr, "bench-dll: cannot load %s\n", engine);
+    return 1;
+  }
+  auto get = [&](const char* name) { return reinterpret_cast<void*>(GetProcAddress(module, name)); };
+  auto load = reinterpret_cast<LoadPlugInsFn>(get("LoadPlugIns"));
+  auto free = reinterpret_cast<FreePlugInsFn>(get("FreePlugIns"));
+  auto merge = reinterpret_cast<CreateMergedArchiveFn>(get("CreateMergedArchive"));
+  if (!load || !free || !merge) return 1;
+  load();
+  const std::string text = pravel::WriteCommaText(files);
+  int rc = 0;
+  for (int round = 0; round < rounds; ++round) {
+    DeleteFileA(archive.c_str());
+    const size_t before = WorkingSet();
+    std::atomic<bool> done{false};
+    std::atomic<size_t> peak{before};
+    std::thread sampler([&] {
+      while (!done) {
+        const size_t now = WorkingSet();
+        if (now > peak) peak = now;
+        Sleep(1);
+      }
+    });
+    const double cpu = CpuMilliseconds();
+    const auto start = std::chrono::steady_clock::now();
+    const int32_t merged = merge(archive.c_str(), threads, text.c_str(), "Shell");
+    const double wall = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    const double used = CpuMilliseconds() - cpu;
+    done = true;
+    sampler.join();
+    if (!merged) {
+      std::fprintf(stderr, "bench-dll: the engine made no archive\n");
+      rc = 1;
+      break;
+    }
+    std::printf("wall_ms=%.3f cpu_ms=%.3f peak_kb=%zu\n", wall, used, (peak - before) / 1024);
+    std::fflush(stdout);
+  }
+  free();
+  FreeLibrary(module);
+  return rc;
+}

@@ -1,0 +1,60 @@
+#pragma once
+// The pieces parallel compression works in. A stream (a file's data in ZIP,
+// the whole tar in TGZ) is cut into chunks of kChunkSize bytes, counted from
+// its start, so that where it is cut never depends on the threads; workers
+// compress chunks apart and the writer joins them in order.
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "archive/byte_buffer.h"
+#include "archive/chunk_coder.h"
+
+namespace ostrel {
+
+inline constexpr size_t kChunkSize = 256 * 1024;
+// How far back deflate's matches reach: the history each chunk is primed with.
+inline constexpr size_t kHistory = 32 * 1024;
+
+// Chunks in flight at once, for a number of workers: enough to keep them busy
+// while the writer catches up, and the bound on memory.
+inline size_t ChunksInFlight(unsigned workers) { return workers <= 1 ? 1 : 2 * size_t{workers}; }
+
+// One chunk and what a worker made of it.
+struct Chunk {
+  ByteBuffer input;  // `history` bytes of the stream before the chunk, then its data
+  size_t history = 0;
+  bool last = false;  // ends the stream
+  ChunkForm form = ChunkForm::kStored;
+  ByteBuffer coded;  // the blocks, when kCoded
+  uint32_t crc = 0;  // of the data
+
+  const uint8_t* Data() const { return input.data() + history; }
+  size_t Size() const { return input.size() - history; }
+  void Compress(ChunkCoder& coder);
+};
+
+// A coder per worker, made on the worker's first chunk; each worker touches
+// only its own.
+class ChunkCoders {
+ public:
+  ChunkCoders(int level, unsigned workers) : level_(level), coders_(workers) {}
+  ChunkCoder& For(unsigned worker);
+
+ private:
+  int level_;
+  std::vector<std::unique_ptr<ChunkCoder>> coders_;
+};
+
+// Chunks whose buffers are used again, on the writer's thread.
+class ChunkStore {
+ public:
+  std::unique_ptr<Chunk> Take();
+  void Give(std::unique_ptr<Chunk> chunk) { free_.push_back(std::move(chunk)); }
+
+ private:
+  std::vector<std::unique_ptr<Chunk>> free_;
+};
+
+}  // namespace ostrel

@@ -1,0 +1,44 @@
+#pragma once
+// A gzip stream compressed on a pool of workers: what is written to it is cut
+// into chunks, compressed at once and joined in order into one deflate stream
+// in one gzip member (CRC-32s combined), with a bounded number of chunks in
+// flight. The bytes do not depend on the number of threads.
+#include <memory>
+
+#include "archive/chunk.h"
+#include "archive/ordered_jobs.h"
+#include "archive/output.h"
+
+namespace ostrel {
+
+class ParallelGzip final : public ByteSink {
+ public:
+  // Writes the gzip header at once. Without a pool everything is compressed
+  // on the calling thread.
+  ParallelGzip(ByteSink& out, int level, WorkerPool* pool);
+  void Write(const void* data, size_t size) override;
+  // Writes the rest of the stream and the trailer.
+  void Finish();
+
+  struct Job {
+    std::unique_ptr<Chunk> chunk;
+    ChunkCoders* coders;
+    void Run(unsigned worker) { chunk->Compress(coders->For(worker)); }
+  };
+
+ private:
+  void Submit(bool last);
+  void WriteOldest();
+
+  ByteSink& out_;
+  const int level_;
+  uint32_t crc_;
+  uint64_t total_ = 0;
+  ChunkStore store_;
+  std::unique_ptr<Chunk> current_;
+  ChunkCoders coders_;
+  // Last, so that its workers stop before the coders they use go.
+  OrderedJobs<Job> jobs_;
+};
+
+}  // namespace ostrel

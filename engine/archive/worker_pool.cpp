@@ -1,0 +1,45 @@
+#include "archive/worker_pool.h"
+
+namespace ostrel {
+
+WorkerPool::WorkerPool(unsigned workers) : workers_(workers < 1 ? 1 : workers) {}
+
+WorkerPool::~WorkerPool() {
+  {
+    std::lock_guard guard(lock_);
+    stopping_ = true;
+    tasks_.clear();
+  }
+  ready_.notify_all();
+  for (std::thread& t : threads_) t.join();
+}
+
+void WorkerPool::Submit(Task task) {
+  std::unique_lock guard(lock_);
+  tasks_.push_back(std::move(task));
+  // A thread costs its start-up only when no started one is free to take the task.
+  if (idle_ < tasks_.size() && threads_.size() < workers_) {
+    const auto worker = static_cast<unsigned>(threads_.size());
+    threads_.emplace_back([this, worker] { Work(worker); });
+    ++idle_;
+  }
+  guard.unlock();
+  ready_.notify_one();
+}
+
+void WorkerPool::Work(unsigned worker) {
+  std::unique_lock guard(lock_);
+  for (;;) {
+    ready_.wait(guard, [this] { return stopping_ || !tasks_.empty(); });
+    if (stopping_) return;
+    --idle_;
+    Task task = std::move(tasks_.front());
+    tasks_.pop_front();
+    guard.unlock();
+    task(worker);
+    guard.lock();
+    ++idle_;
+  }
+}
+
+}  // namespace ostrel
