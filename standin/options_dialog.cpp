@@ -197,6 +197,22 @@ void OptionsDialog::SelectPage(int index) {
   for (int i = 0; i < PageCount(); ++i) ShowWindow(pages_[i].window, i == index ? SW_SHOW : SW_HIDE);
 }
 
+std::vector<std::string> TabTitles(HWND dialog) {
+  HWND tabs = GetDlgItem(dialog, OptionsDialog::kTabsId);
+  std::vector<std::string> titles;
+  const int count = static_cast<int>(SendMessageA(tabs, TCM_GETITEMCOUNT, 0, 0));
+  for (int i = 0; i < count; ++i) {
+    char text[64] = {};
+    TCITEMA item{};
+    item.mask = TCIF_TEXT;
+    item.pszText = text;
+    item.cchTextMax = sizeof text;
+    SendMessageA(tabs, TCM_GETITEMA, i, reinterpret_cast<LPARAM>(&item));
+    titles.push_back(text);
+  }
+  return titles;
+}
+
 bool OptionsDialog::PreTranslateMessage(MSG& message) {
   if (!window_ || (message.hwnd != window_ && !IsChild(window_, message.hwnd))) return false;
   if (message.message >= WM_KEYFIRST && message.message <= WM_KEYLAST) {

@@ -84,4 +84,7 @@ class OptionsDialog final : private SiteOwner {
   int result_ = IDCANCEL;
 };
 
+// The titles on an options dialog's tabs, read from its tab control as shown.
+std::vector<std::string> TabTitles(HWND dialog);
+
 }  // namespace pravel::standin

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 #include <ole2.h>
-#include <commctrl.h>
 
 #include <functional>
 #include <map>
@@ -351,18 +350,7 @@ TEST_F(StandInAsOutlook, EachOpeningOfTheOptionsDialogCollectsItsOwnPages) {
       EXPECT_EQ(livePages, 2);
 
       options.dialog->Create(nullptr);
-      HWND tabs = GetDlgItem(options.dialog->Handle(), standin::OptionsDialog::kTabsId);
-      std::vector<std::string> titles;
-      for (int i = 0; i < TabCtrl_GetItemCount(tabs); ++i) {
-        char text[64] = {};
-        TCITEMA item{};
-        item.mask = TCIF_TEXT;
-        item.pszText = text;
-        item.cchTextMax = sizeof text;
-        TabCtrl_GetItem(tabs, i, &item);
-        titles.push_back(text);
-      }
-      EXPECT_EQ(titles, (std::vector<std::string>{"Pravel", "Given"}));
+      EXPECT_EQ(standin::TabTitles(options.dialog->Handle()), (std::vector<std::string>{"Pravel", "Given"}));
       options.dialog->Close(IDCANCEL);
     }
     EXPECT_EQ(livePages, 0);

@@ -8,7 +8,6 @@
 // (check_received.py).
 #include <gtest/gtest.h>
 #include <windows.h>
-#include <commctrl.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -147,21 +146,6 @@ HWND FindDescendant(HWND parent, const std::string& windowClass) {
   return search.found;
 }
 
-Names TabTitles(HWND dialog) {
-  HWND tabs = GetDlgItem(dialog, standin::OptionsDialog::kTabsId);
-  Names titles;
-  for (int i = 0; i < TabCtrl_GetItemCount(tabs); ++i) {
-    char text[64] = {};
-    TCITEMA item{};
-    item.mask = TCIF_TEXT;
-    item.pszText = text;
-    item.cchTextMax = sizeof text;
-    TabCtrl_GetItem(tabs, i, &item);
-    titles.push_back(text);
-  }
-  return titles;
-}
-
 std::string ListText(HWND list, LRESULT index) {
   char text[256] = {};
   if (index >= 0 && SendMessageA(list, CB_GETLBTEXTLEN, index, 0) < LRESULT(sizeof text))
@@ -193,7 +177,7 @@ Visit UseOptionsDialog(Outlook& outlook, const char* type, int button) {
   visit.pagesReferences = opening.pages->References();
   {
     WhenShown user("Options", [&](HWND dialog) {
-      visit.tabs = TabTitles(dialog);
+      visit.tabs = standin::TabTitles(dialog);
       if (HWND list = FindDescendant(dialog, "ComboBox")) {
         for (LRESULT i = 0; i < SendMessageA(list, CB_GETCOUNT, 0, 0); ++i) visit.types.push_back(ListText(list, i));
         visit.selected = ListText(list, SendMessageA(list, CB_GETCURSEL, 0, 0));
