@@ -13,6 +13,8 @@ import sys
 import tarfile
 import zipfile
 
+from verify_archive import extra_fields
+
 GiB = 1 << 30
 MAX32 = 0xFFFFFFFF
 ENV = dict(os.environ, LC_ALL="C.UTF-8")
@@ -22,15 +24,6 @@ failures = []
 def check(ok, what):
     if not ok:
         failures.append(what)
-
-
-def extra_fields(extra):
-    fields, p = {}, 0
-    while p + 4 <= len(extra):
-        tag, size = struct.unpack_from("<HH", extra, p)
-        fields[tag] = extra[p + 4 : p + 4 + size]
-        p += 4 + size
-    return fields
 
 
 def small_entries():
