@@ -199,6 +199,13 @@ std::string CheckArchive(const std::string& archive) {
   return text;
 }
 
+// The plain copy writes a folder of files, the others an archive.
+bool IsCopy(const Tool& tool) { return tool.name.rfind("copy", 0) == 0; }
+
+fs::path OutputOf(const fs::path& work, const Tool& tool, size_t index) {
+  return work / (std::to_string(index) + (IsCopy(tool) ? "" : ".zip"));
+}
+
 uint64_t SizeOf(const fs::path& p) {
   if (fs::is_directory(p)) {
     uint64_t total = 0;
@@ -224,10 +231,9 @@ std::vector<Row> MeasureSet(const Options& o, const Set& set, const std::vector<
   for (int round = 0; round <= o.rounds; ++round) {
     double zip6 = 0;
     for (size_t t = 0; t < tools.size(); ++t) {
-      const bool copy = tools[t].name.rfind("copy", 0) == 0;
-      const fs::path out = work / (std::to_string(t) + (copy ? "" : ".zip"));
+      const fs::path out = OutputOf(work, tools[t], t);
       fs::remove_all(out);
-      if (copy) fs::create_directories(out);
+      if (IsCopy(tools[t])) fs::create_directories(out);
       const bench::Measured m = bench::Run(tools[t].command(set, out.string()));
       if (m.exitCode != 0) throw std::runtime_error(tools[t].name + " failed on " + set.name);
       Sample s{m.wallMs, m.cpuMs, 0, m.peakKb};
@@ -250,8 +256,7 @@ std::vector<Row> MeasureSet(const Options& o, const Set& set, const std::vector<
       for (const Sample& s : samples[t]) v.push_back(field(s));
       return Median(v);
     };
-    const bool copy = tools[t].name.rfind("copy", 0) == 0;
-    const fs::path out = work / (std::to_string(t) + (copy ? "" : ".zip"));
+    const fs::path out = OutputOf(work, tools[t], t);
     rows.push_back(Row{set.name, tools[t].name, tools[t].threads, tools[t].ours ? CheckArchive(out.string()) : "",
                        median([](const Sample& s) { return s.wallMs; }),
                        median([](const Sample& s) { return s.cpuMs; }),
