@@ -18,12 +18,15 @@ class ArchiveError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// Sequential reading of one file's data.
+// Reading one open file's data at any offset. Several threads may read
+// through one reader at once: the chunks of a large file share the file's
+// single opening.
 class Reader {
  public:
   virtual ~Reader() = default;
-  // Up to `size` bytes into `buffer`; 0 at the end. Throws ArchiveError.
-  virtual size_t Read(void* buffer, size_t size) = 0;
+  // Up to `size` bytes at `offset` into `buffer`; 0 only at or past the
+  // end. Throws ArchiveError.
+  virtual size_t ReadAt(uint64_t offset, void* buffer, size_t size) = 0;
 };
 
 class InputFile {
@@ -40,10 +43,9 @@ class InputFile {
   // Seconds since 1970-01-01 UTC.
   int64_t mtime() const { return mtime_; }
 
-  // A new reader from `offset` bytes into the data (at most the size); may
-  // be called any number of times, from any thread.
-  virtual std::unique_ptr<Reader> OpenAt(uint64_t offset) const = 0;
-  std::unique_ptr<Reader> Open() const { return OpenAt(0); }
+  // Opens the file for reading; may be called any number of times, from any
+  // thread.
+  virtual std::unique_ptr<Reader> Open() const = 0;
 
  private:
   std::string name_;
@@ -53,21 +55,23 @@ class InputFile {
 
 using FileList = std::vector<std::unique_ptr<InputFile>>;
 
-// Fills `size` bytes of `buffer` through `reader`; throws when the file ends
+// Fills `size` bytes of `buffer` from `offset` on; throws when the file ends
 // before, since the entry's header already carries the size it was listed with.
-inline void ReadExactly(const InputFile& file, Reader& reader, uint8_t* buffer, size_t size) {
+inline void ReadExactly(const InputFile& file, Reader& reader, uint64_t offset, uint8_t* buffer, size_t size) {
   while (size > 0) {
-    const size_t got = reader.Read(buffer, size);
+    const size_t got = reader.ReadAt(offset, buffer, size);
     if (got == 0) throw ArchiveError("file became shorter while being read: " + file.name());
+    offset += got;
     buffer += got;
     size -= got;
   }
 }
 
-// Throws when `reader`, at the listed end of the file, still finds data.
+// Throws when the file still has data at its listed end.
 inline void ExpectEnd(const InputFile& file, Reader& reader) {
   uint8_t extra;
-  if (reader.Read(&extra, 1) != 0) throw ArchiveError("file became longer while being read: " + file.name());
+  if (reader.ReadAt(file.size(), &extra, 1) != 0)
+    throw ArchiveError("file became longer while being read: " + file.name());
 }
 
 // Reads exactly `file.size()` bytes through `reader`, handing each piece to
@@ -75,12 +79,12 @@ inline void ExpectEnd(const InputFile& file, Reader& reader) {
 // was when listed.
 template <class Use>
 void ReadWhole(const InputFile& file, Reader& reader, std::vector<uint8_t>& buffer, Use&& use) {
-  uint64_t left = file.size();
-  while (left > 0) {
-    size_t want = left < buffer.size() ? static_cast<size_t>(left) : buffer.size();
-    size_t got = reader.Read(buffer.data(), want);
+  for (uint64_t at = 0; at < file.size();) {
+    const uint64_t left = file.size() - at;
+    const size_t want = left < buffer.size() ? static_cast<size_t>(left) : buffer.size();
+    const size_t got = reader.ReadAt(at, buffer.data(), want);
     if (got == 0) throw ArchiveError("file became shorter while being read: " + file.name());
-    left -= got;
+    at += got;
     use(buffer.data(), got);
   }
   ExpectEnd(file, reader);

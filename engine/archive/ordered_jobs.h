@@ -2,13 +2,12 @@
 // Jobs run on a worker pool and are taken back in the order they were given,
 // whatever order they finish in. The caller bounds the jobs in flight, and so
 // the memory they hold. Without a pool each job runs as it is given.
-#include <condition_variable>
 #include <cstddef>
 #include <deque>
 #include <exception>
 #include <memory>
-#include <mutex>
 
+#include "archive/sync.h"
 #include "archive/worker_pool.h"
 
 namespace ostrel {
@@ -84,8 +83,8 @@ class OrderedJobs {
 
   // Shared with the tasks in the pool's queue, which may outlive the jobs.
   struct State {
-    std::mutex lock;
-    std::condition_variable finished;
+    Mutex lock;
+    Condition finished;
     const Entry* awaited = nullptr;  // the job TakeOldest waits for
     unsigned running = 0;
     bool abandoned = false;

@@ -7,6 +7,8 @@
 
 #include "archive/chunk.h"
 #include "archive/ordered_jobs.h"
+#include "archive/read_slots.h"
+#include "archive/sync.h"
 #include "archive/stored_blocks.h"
 
 namespace ostrel {
@@ -16,12 +18,34 @@ namespace {
 // so that a folder of small files costs few hand-overs between threads.
 constexpr uint64_t kBatchBytes = 64 * 1024;
 
+// Files opened and read at once, whatever the number of workers.
+constexpr unsigned kReadsAtOnce = 4;
+
+// A file's one opening, shared by its chunks: the first worker to read one
+// opens it, and it closes with the last chunk read. Opening a file costs far
+// more than reading a chunk of it (under Wine, several calls to its server).
+class Opening {
+ public:
+  explicit Opening(const InputFile& file) : file_(file) {}
+  Reader& Get() {
+    std::lock_guard guard(lock_);
+    if (!reader_) reader_ = file_.Open();
+    return *reader_;
+  }
+
+ private:
+  const InputFile& file_;
+  Mutex lock_;
+  std::unique_ptr<Reader> reader_;
+};
+
 // A chunk of a file.
 struct Piece {
   std::unique_ptr<Chunk> chunk;
   const InputFile* file = nullptr;
-  size_t index = 0;     // of the file in the list
-  uint64_t offset = 0;  // of the chunk's data in the file
+  std::shared_ptr<Opening> opening;  // until the chunk is read
+  size_t index = 0;                  // of the file in the list
+  uint64_t offset = 0;               // of the chunk's data in the file
 };
 
 // Chunks that one worker reads and compresses in turn: one of a large file,
@@ -29,13 +53,18 @@ struct Piece {
 struct Batch {
   std::vector<Piece> pieces;
   ChunkCoders* coders = nullptr;
+  ReadSlots* reads = nullptr;
 
   void Run(unsigned worker) {
     for (Piece& piece : pieces) {
       Chunk& chunk = *piece.chunk;
-      std::unique_ptr<Reader> reader = piece.file->OpenAt(piece.offset - chunk.history);
-      ReadExactly(*piece.file, *reader, chunk.input.data(), chunk.input.size());
-      if (chunk.last) ExpectEnd(*piece.file, *reader);
+      {
+        ReadSlots::Slot slot(*reads);
+        Reader& reader = piece.opening->Get();
+        ReadExactly(*piece.file, reader, piece.offset - chunk.history, chunk.input.data(), chunk.input.size());
+        if (chunk.last) ExpectEnd(*piece.file, reader);
+        piece.opening.reset();
+      }
       chunk.Compress(coders->For(worker));
     }
   }
@@ -48,6 +77,7 @@ class ZipRun final : public ByteSink {
         sink_(sink),
         level_(level),
         coders_(level, pool ? pool->Workers() : 1),
+        reads_(kReadsAtOnce),
         jobs_(pool, ChunksInFlight(pool ? pool->Workers() : 1)) {}
 
   void Run() {
@@ -69,6 +99,7 @@ class ZipRun final : public ByteSink {
   void Submit() {
     auto batch = std::make_unique<Batch>();
     batch->coders = &coders_;
+    batch->reads = &reads_;
     uint64_t bytes = 0;
     while (next_ < files_.size()) {
       const InputFile& file = *files_[next_];
@@ -78,6 +109,8 @@ class ZipRun final : public ByteSink {
       Piece& piece = batch->pieces.emplace_back();
       piece.chunk = store_.Take();
       piece.file = &file;
+      if (nextOffset_ == 0) opening_ = std::make_shared<Opening>(file);
+      piece.opening = opening_;
       piece.index = next_;
       piece.offset = nextOffset_;
       Chunk& chunk = *piece.chunk;
@@ -88,6 +121,7 @@ class ZipRun final : public ByteSink {
       if (chunk.last) {
         ++next_;
         nextOffset_ = 0;
+        opening_.reset();
       } else {
         nextOffset_ += size;
       }
@@ -172,7 +206,7 @@ class ZipRun final : public ByteSink {
     for (uint64_t at = 0; at < size;) {
       const auto n = static_cast<size_t>(std::min<uint64_t>(kChunkSize, size - at));
       rewrite_.Resize(n);
-      ReadExactly(file, *reader, rewrite_.data(), n);
+      ReadExactly(file, *reader, at, rewrite_.data(), n);
       crc = static_cast<uint32_t>(crc32_z(crc, rewrite_.data(), n));
       if (asBlocks) {
         WriteStoredBlocks(*this, rewrite_.data(), n, false);
@@ -190,6 +224,7 @@ class ZipRun final : public ByteSink {
   const int level_;
   size_t next_ = 0;  // the next chunk to submit: its file and offset
   uint64_t nextOffset_ = 0;
+  std::shared_ptr<Opening> opening_;  // of the file being submitted
 
   // The entry being written.
   bool raw_ = true;
@@ -201,6 +236,7 @@ class ZipRun final : public ByteSink {
 
   ChunkStore store_;
   ChunkCoders coders_;
+  ReadSlots reads_;
   // Last, so that its workers stop before the coders they use go.
   OrderedJobs<Batch> jobs_;
 };

@@ -44,12 +44,9 @@ int OpenForReading(const std::string& path, struct stat& st) {
 class PosixReader final : public Reader {
  public:
   PosixReader(int fd, std::string path) : fd_(fd), path_(std::move(path)) {}
-  void Seek(uint64_t offset) {
-    if (offset && ::lseek(fd_.get(), static_cast<off_t>(offset), SEEK_SET) < 0) Fail("cannot seek in", path_);
-  }
-  size_t Read(void* buffer, size_t size) override {
+  size_t ReadAt(uint64_t offset, void* buffer, size_t size) override {
     for (;;) {
-      ssize_t got = ::read(fd_.get(), buffer, size);
+      ssize_t got = ::pread(fd_.get(), buffer, size, static_cast<off_t>(offset));
       if (got >= 0) return static_cast<size_t>(got);
       if (errno != EINTR) Fail("cannot read", path_);
     }
@@ -65,11 +62,9 @@ class PosixInput final : public InputFile {
   PosixInput(std::string path, const struct stat& st)
       : InputFile(path.substr(path.rfind('/') + 1), static_cast<uint64_t>(st.st_size), st.st_mtime),
         path_(std::move(path)) {}
-  std::unique_ptr<Reader> OpenAt(uint64_t offset) const override {
+  std::unique_ptr<Reader> Open() const override {
     struct stat st;
-    auto reader = std::make_unique<PosixReader>(OpenForReading(path_, st), path_);
-    reader->Seek(offset);
-    return reader;
+    return std::make_unique<PosixReader>(OpenForReading(path_, st), path_);
   }
 
  private:

@@ -3,12 +3,12 @@
 // serve many archives, one after the other or at once (the engine keeps one
 // while its plug-ins are loaded, so that a send does not pay for starting
 // threads, which is slow under Wine).
-#include <condition_variable>
 #include <deque>
 #include <functional>
-#include <mutex>
 #include <thread>
 #include <vector>
+
+#include "archive/sync.h"
 
 namespace ostrel {
 
@@ -33,8 +33,8 @@ class WorkerPool {
   void Work(unsigned worker);
 
   const unsigned workers_;
-  std::mutex lock_;
-  std::condition_variable ready_;
+  Mutex lock_;
+  Condition ready_;
   std::deque<Task> tasks_;
   unsigned idle_ = 0;  // started threads that are not running a task
   bool stopping_ = false;

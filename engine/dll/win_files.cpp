@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include "archive/sync.h"
 #include "path.h"
 #include "win/ansi.h"
 #include "win/handles.h"
@@ -46,29 +47,36 @@ pravel::FileHandle OpenForReading(const std::string& path) {
 class WinReader final : public Reader {
  public:
   WinReader(pravel::FileHandle file, std::string path) : file_(std::move(file)), path_(std::move(path)) {}
-  size_t Read(void* buffer, size_t size) override {
+  // Reads from the handle's own position, moved only when the offset is
+  // elsewhere: a read given its offset (an OVERLAPPED) also posts a
+  // completion, which under Wine is one more call to its server.
+  size_t ReadAt(uint64_t offset, void* buffer, size_t size) override {
+    std::lock_guard guard(lock_);
+    if (offset != position_) {
+      LARGE_INTEGER at;
+      at.QuadPart = static_cast<LONGLONG>(offset);
+      if (!SetFilePointerEx(file_.Get(), at, nullptr, FILE_BEGIN)) Fail("cannot seek in", path_);
+      position_ = offset;
+    }
     DWORD got = 0;
     const DWORD want = size > (1u << 30) ? (1u << 30) : static_cast<DWORD>(size);
     if (!ReadFile(file_.Get(), buffer, want, &got, nullptr)) Fail("cannot read", path_);
+    position_ += got;
     return got;
   }
 
  private:
   pravel::FileHandle file_;
   std::string path_;
+  ostrel::Mutex lock_;  // the position is the handle's: one read at a time
+  uint64_t position_ = 0;
 };
 
 class WinInput final : public InputFile {
  public:
   WinInput(std::string path, uint64_t size, int64_t mtime)
       : InputFile(ArchiveName(path), size, mtime), path_(std::move(path)) {}
-  std::unique_ptr<Reader> OpenAt(uint64_t offset) const override {
-    pravel::FileHandle file = OpenForReading(path_);
-    LARGE_INTEGER at;
-    at.QuadPart = static_cast<LONGLONG>(offset);
-    if (offset && !SetFilePointerEx(file.Get(), at, nullptr, FILE_BEGIN)) Fail("cannot seek in", path_);
-    return std::make_unique<WinReader>(std::move(file), path_);
-  }
+  std::unique_ptr<Reader> Open() const override { return std::make_unique<WinReader>(OpenForReading(path_), path_); }
 
  private:
   std::string path_;

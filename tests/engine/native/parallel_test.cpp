@@ -1,9 +1,12 @@
 // Compression on many threads: the archive's bytes do not depend on how many,
 // the entries' methods follow the data, and a file that changes between the
-// reads of its chunks is an error, not a corrupt archive.
+// reads of its chunks is an error, not a corrupt archive; each file is opened
+// once, and only a few are read at a time.
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <thread>
 
 #include "archive/chunk.h"
 #include "archive/listing.h"
@@ -84,25 +87,101 @@ TEST(Parallel, EachEntryIsStoredOrDeflatedByWhatItsChunksGave) {
   }
 }
 
-// Gives other bytes at `offset` from the `changeAt`-th opening on.
+// Gives another byte at `offset` from the `changeAt`-th read of it on.
 class ChangingFile final : public InputFile {
  public:
   ChangingFile(const std::string& data, uint64_t offset, int changeAt)
-      : InputFile("changing.bin", data.size(), 1710235800), before_(MemoryFile(name(), data)), changeAt_(changeAt) {
+      : InputFile("changing.bin", data.size(), 1710235800),
+        before_(MemoryFile(name(), data)),
+        offset_(offset),
+        changeAt_(changeAt) {
     std::string changed = data;
     changed[offset] = static_cast<char>(~changed[offset]);
     after_ = MemoryFile(name(), changed);
   }
-  std::unique_ptr<Reader> OpenAt(uint64_t offset) const override {
-    return (++opened_ >= changeAt_ ? after_ : before_)->OpenAt(offset);
+  std::unique_ptr<Reader> Open() const override {
+    return std::make_unique<ChangingReader>(*this, before_->Open(), after_->Open());
   }
 
  private:
+  class ChangingReader final : public Reader {
+   public:
+    ChangingReader(const ChangingFile& file, std::unique_ptr<Reader> before, std::unique_ptr<Reader> after)
+        : file_(file), before_(std::move(before)), after_(std::move(after)) {}
+    size_t ReadAt(uint64_t offset, void* buffer, size_t size) override {
+      const bool covers = offset <= file_.offset_ && file_.offset_ - offset < size;
+      const bool changed = covers && ++file_.reads_ >= file_.changeAt_;
+      return (changed ? after_ : before_)->ReadAt(offset, buffer, size);
+    }
+
+   private:
+    const ChangingFile& file_;
+    std::unique_ptr<Reader> before_;
+    std::unique_ptr<Reader> after_;
+  };
+
   std::unique_ptr<InputFile> before_;
   std::unique_ptr<InputFile> after_;
+  uint64_t offset_;
   int changeAt_;
+  mutable std::atomic<int> reads_{0};
+};
+
+// Counts how often each file is opened, and how many reads are under way at
+// once across all of them.
+struct ReadWatch {
+  std::atomic<int> reading{0};
+  std::atomic<int> mostAtOnce{0};
+};
+
+class WatchedFile final : public InputFile {
+ public:
+  WatchedFile(const std::string& name, const std::string& data, ReadWatch& watch)
+      : InputFile(name, data.size(), 1710235800), data_(MemoryFile(name, data)), watch_(watch) {}
+  std::unique_ptr<Reader> Open() const override {
+    ++opened_;
+    return std::make_unique<WatchedReader>(data_->Open(), watch_);
+  }
+  int Opened() const { return opened_; }
+
+ private:
+  class WatchedReader final : public Reader {
+   public:
+    WatchedReader(std::unique_ptr<Reader> reader, ReadWatch& watch) : reader_(std::move(reader)), watch_(watch) {}
+    size_t ReadAt(uint64_t offset, void* buffer, size_t size) override {
+      const int now = ++watch_.reading;
+      for (int most = watch_.mostAtOnce; now > most && !watch_.mostAtOnce.compare_exchange_weak(most, now);) {
+      }
+      // Long enough for the other workers to pile up, were they let in.
+      std::this_thread::sleep_for(std::chrono::microseconds(300));
+      const size_t got = reader_->ReadAt(offset, buffer, size);
+      --watch_.reading;
+      return got;
+    }
+
+   private:
+    std::unique_ptr<Reader> reader_;
+    ReadWatch& watch_;
+  };
+
+  std::unique_ptr<InputFile> data_;
+  ReadWatch& watch_;
   mutable std::atomic<int> opened_{0};
 };
+
+TEST(Parallel, EachFileIsOpenedOnceAndOnlyAFewAreReadAtOnce) {
+  test::TempFolder folder;
+  ReadWatch watch;
+  FileList files;
+  for (int i = 0; i < 3; ++i)
+    files.push_back(std::make_unique<WatchedFile>("large " + std::to_string(i), Prose(5 * kChunkSize + 7), watch));
+  for (int i = 0; i < 60; ++i)
+    files.push_back(std::make_unique<WatchedFile>("small " + std::to_string(i), Prose(2000 + i), watch));
+  Archive(folder, ArchiveFormat::kZip, files, 6, 16);
+  for (const auto& file : files) EXPECT_EQ(static_cast<const WatchedFile&>(*file).Opened(), 1) << file->name();
+  EXPECT_LE(watch.mostAtOnce, 4);
+  EXPECT_EQ(ListArchive(ArchiveFormat::kZip, folder / "archive.ZIP").size(), files.size());
+}
 
 TEST(Parallel, AFileThatChangesBetweenItsChunksIsAnError) {
   const struct {
@@ -115,7 +194,7 @@ TEST(Parallel, AFileThatChangesBetweenItsChunksIsAnError) {
       {"in the history of the next chunk", Prose(2 * kChunkSize), kChunkSize - 100, 2},
       // Stored as it is, then read again as stored blocks once the text
       // shrinks: the bytes must be the ones the CRC was taken of.
-      {"before the data is written again", Incompressible(kChunkSize) + Prose(kChunkSize), 10, 3},
+      {"before the data is written again", Incompressible(kChunkSize) + Prose(kChunkSize), 10, 2},
   };
   for (const auto& c : cases) {
     test::TempFolder folder;

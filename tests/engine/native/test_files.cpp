@@ -16,18 +16,17 @@ namespace {
 class SpanReader final : public Reader {
  public:
   // Reads `size` bytes of `data`, or zeros when `data` is empty; fails past `failAt`.
-  SpanReader(const std::string* data, uint64_t size, uint64_t failAt, uint64_t at)
-      : data_(data), size_(size), failAt_(failAt), at_(std::min(at, size)) {}
-  size_t Read(void* buffer, size_t size) override {
-    if (at_ >= failAt_) throw ArchiveError("read error");
-    const uint64_t end = std::min({size_, at_ + size, failAt_});
-    const size_t n = static_cast<size_t>(end - at_);
+  SpanReader(const std::string* data, uint64_t size, uint64_t failAt) : data_(data), size_(size), failAt_(failAt) {}
+  size_t ReadAt(uint64_t offset, void* buffer, size_t size) override {
+    if (offset >= failAt_) throw ArchiveError("read error");
+    const uint64_t at = std::min(offset, size_);
+    const uint64_t end = std::min({size_, at + size, failAt_});
+    const size_t n = static_cast<size_t>(end - at);
     if (data_->empty()) {
       std::memset(buffer, 0, n);
     } else {
-      std::memcpy(buffer, data_->data() + at_, n);
+      std::memcpy(buffer, data_->data() + at, n);
     }
-    at_ = end;
     return n;
   }
 
@@ -35,7 +34,6 @@ class SpanReader final : public Reader {
   const std::string* data_;
   uint64_t size_;
   uint64_t failAt_;
-  uint64_t at_;
 };
 
 class TestFile final : public InputFile {
@@ -43,9 +41,7 @@ class TestFile final : public InputFile {
   TestFile(const std::string& name, uint64_t listed, int64_t mtime, std::string data, uint64_t actual,
            uint64_t failAt)
       : InputFile(name, listed, mtime), data_(std::move(data)), actual_(actual), failAt_(failAt) {}
-  std::unique_ptr<Reader> OpenAt(uint64_t offset) const override {
-    return std::make_unique<SpanReader>(&data_, actual_, failAt_, offset);
-  }
+  std::unique_ptr<Reader> Open() const override { return std::make_unique<SpanReader>(&data_, actual_, failAt_); }
 
  private:
   std::string data_;
