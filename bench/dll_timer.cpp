@@ -3,20 +3,20 @@
 //   bench-dll.exe --engine OstrelAPI.dll [--threads N] [--rounds R] ARCHIVE @LIST
 // LIST holds one file path per line (Windows paths). Each round prints
 //   wall_ms=... cpu_ms=... peak_kb=...
-// wall and CPU time (all threads, user and kernel) of the call, and the
-// largest growth of the working set over what it was before the call,
-// sampled every millisecond.
+// wall and CPU time (all threads, user and kernel) of the call, and how far
+// the process's peak working set rose above its working set before the call
+// (after the first round, the peak may be an earlier round's). Nothing runs
+// beside the call: a thread sampling the working set would cost Wine's
+// server a call each time it slept.
 #include <windows.h>
 #include <psapi.h>
 
-#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "OstrelAPI.h"
@@ -36,11 +36,11 @@ double CpuMilliseconds() {
   return ms(kernel) + ms(user);
 }
 
-size_t WorkingSet() {
+PROCESS_MEMORY_COUNTERS Memory() {
   PROCESS_MEMORY_COUNTERS counters{};
   counters.cb = sizeof counters;
   GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof counters);
-  return counters.WorkingSetSize;
+  return counters;
 }
 
 }  // namespace
@@ -84,29 +84,19 @@ int main(int argc, char** argv) {
   int rc = 0;
   for (int round = 0; round < rounds; ++round) {
     DeleteFileA(archive.c_str());
-    const size_t before = WorkingSet();
-    std::atomic<bool> done{false};
-    std::atomic<size_t> peak{before};
-    std::thread sampler([&] {
-      while (!done) {
-        const size_t now = WorkingSet();
-        if (now > peak) peak = now;
-        Sleep(1);
-      }
-    });
+    const size_t before = Memory().WorkingSetSize;
     const double cpu = CpuMilliseconds();
     const auto start = std::chrono::steady_clock::now();
     const int32_t merged = merge(archive.c_str(), threads, text.c_str(), "Shell");
     const double wall = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     const double used = CpuMilliseconds() - cpu;
-    done = true;
-    sampler.join();
+    const size_t peak = Memory().PeakWorkingSetSize;
     if (!merged) {
       std::fprintf(stderr, "bench-dll: the engine made no archive\n");
       rc = 1;
       break;
     }
-    std::printf("wall_ms=%.3f cpu_ms=%.3f peak_kb=%zu\n", wall, used, (peak - before) / 1024);
+    std::printf("wall_ms=%.3f cpu_ms=%.3f peak_kb=%zu\n", wall, used, (peak > before ? peak - before : 0) / 1024);
     std::fflush(stdout);
   }
   free();
