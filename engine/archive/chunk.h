@@ -10,6 +10,7 @@
 
 #include "archive/byte_buffer.h"
 #include "archive/chunk_coder.h"
+#include "archive/sync.h"
 
 namespace ostrel {
 
@@ -35,26 +36,40 @@ struct Chunk {
   void Compress(ChunkCoder& coder);
 };
 
-// A coder per worker, made on the worker's first chunk; each worker touches
-// only its own.
+// A coder per worker, made on the worker's first chunk (or anew for another
+// level); each worker touches only its own.
 class ChunkCoders {
  public:
-  ChunkCoders(int level, unsigned workers) : level_(level), coders_(workers) {}
-  ChunkCoder& For(unsigned worker);
+  explicit ChunkCoders(unsigned workers) : coders_(workers) {}
+  ChunkCoder& For(unsigned worker, int level);
+  void Release(unsigned worker);
+  // Workers that hold a coder.
+  unsigned Held();
 
  private:
-  int level_;
+  Mutex lock_;
   std::vector<std::unique_ptr<ChunkCoder>> coders_;
 };
 
-// Chunks whose buffers are used again, on the writer's thread.
+// Chunks whose buffers are used again; writers of several archives may take
+// and give at once.
 class ChunkStore {
  public:
   std::unique_ptr<Chunk> Take();
-  void Give(std::unique_ptr<Chunk> chunk) { free_.push_back(std::move(chunk)); }
+  void Give(std::unique_ptr<Chunk> chunk);
+  void Clear();
+  size_t Free();
 
  private:
+  Mutex lock_;
   std::vector<std::unique_ptr<Chunk>> free_;
+};
+
+// What compressing keeps from one archive to the next.
+struct ChunkCache {
+  explicit ChunkCache(unsigned workers) : coders(workers) {}
+  ChunkCoders coders;
+  ChunkStore chunks;
 };
 
 }  // namespace ostrel

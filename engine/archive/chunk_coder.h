@@ -34,6 +34,7 @@ class ChunkCoder {
   // them in memory precede in the stream (at most 32 KiB are used); `last`
   // ends the stream. kCoded appends the blocks to `out`; kStored leaves it.
   ChunkForm Encode(const uint8_t* data, size_t size, size_t history, bool last, ByteBuffer& out);
+  int Level() const { return level_; }
 
  private:
   const int level_;

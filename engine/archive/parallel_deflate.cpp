@@ -53,6 +53,7 @@ struct Piece {
 struct Batch {
   std::vector<Piece> pieces;
   ChunkCoders* coders = nullptr;
+  int level = 0;
   ReadSlots* reads = nullptr;
 
   void Run(unsigned worker) {
@@ -65,7 +66,7 @@ struct Batch {
         if (chunk.last) ExpectEnd(*piece.file, reader);
         piece.opening.reset();
       }
-      chunk.Compress(coders->For(worker));
+      chunk.Compress(coders->For(worker, level));
     }
   }
 };
@@ -76,7 +77,8 @@ class ZipRun final : public ByteSink {
       : files_(files),
         sink_(sink),
         level_(level),
-        coders_(level, pool ? pool->Workers() : 1),
+        own_(1),
+        cache_(pool ? pool->Cache() : own_),
         reads_(kReadsAtOnce),
         jobs_(pool, ChunksInFlight(pool ? pool->Workers() : 1)) {}
 
@@ -98,7 +100,8 @@ class ZipRun final : public ByteSink {
  private:
   void Submit() {
     auto batch = std::make_unique<Batch>();
-    batch->coders = &coders_;
+    batch->coders = &cache_.coders;
+    batch->level = level_;
     batch->reads = &reads_;
     uint64_t bytes = 0;
     while (next_ < files_.size()) {
@@ -107,7 +110,7 @@ class ZipRun final : public ByteSink {
       if (!batch->pieces.empty() && bytes + size > kBatchBytes) break;
       bytes += size;
       Piece& piece = batch->pieces.emplace_back();
-      piece.chunk = store_.Take();
+      piece.chunk = cache_.chunks.Take();
       piece.file = &file;
       if (nextOffset_ == 0) opening_ = std::make_shared<Opening>(file);
       piece.opening = opening_;
@@ -167,7 +170,7 @@ class ZipRun final : public ByteSink {
     consumed_ += chunk.Size();
     if (level_ != 0) KeepTail(chunk);
     if (chunk.last) EndEntry(piece.offset == 0 ? &chunk : nullptr, file);
-    store_.Give(std::move(piece.chunk));
+    cache_.chunks.Give(std::move(piece.chunk));
   }
 
   // `whole` is the file's only chunk, when it has one.
@@ -234,8 +237,8 @@ class ZipRun final : public ByteSink {
   std::vector<uint8_t> tail_;
   ByteBuffer rewrite_;
 
-  ChunkStore store_;
-  ChunkCoders coders_;
+  ChunkCache own_;  // without a pool
+  ChunkCache& cache_;
   ReadSlots reads_;
   // Last, so that its workers stop before the coders they use go.
   OrderedJobs<Batch> jobs_;

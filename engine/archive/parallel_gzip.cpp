@@ -22,8 +22,9 @@ ParallelGzip::ParallelGzip(ByteSink& out, int level, WorkerPool* pool)
     : out_(out),
       level_(level),
       crc_(static_cast<uint32_t>(crc32(0, nullptr, 0))),
-      current_(store_.Take()),
-      coders_(level, pool ? pool->Workers() : 1),
+      own_(1),
+      cache_(pool ? pool->Cache() : own_),
+      current_(cache_.chunks.Take()),
       jobs_(pool, ChunksInFlight(pool ? pool->Workers() : 1)) {
   const uint8_t header[10] = {0x1f, 0x8b, 8, 0, 0, 0, 0, 0, ExtraFlags(level), kOperatingSystem};
   out_.Write(header, sizeof header);
@@ -61,7 +62,7 @@ void ParallelGzip::Submit(bool last) {
   std::unique_ptr<Chunk> next;
   if (!last) {
     // The next chunk starts with the end of this one as its history.
-    next = store_.Take();
+    next = cache_.chunks.Take();
     next->history = level_ == 0 ? 0 : std::min(kHistory, current_->Size());
     next->input.Resize(next->history);
     if (next->history)
@@ -69,7 +70,7 @@ void ParallelGzip::Submit(bool last) {
   }
   current_->last = last;
   while (jobs_.Full()) WriteOldest();
-  jobs_.Submit(std::make_unique<Job>(Job{std::move(current_), &coders_}));
+  jobs_.Submit(std::make_unique<Job>(Job{std::move(current_), &cache_.coders, level_}));
   current_ = std::move(next);
   while (jobs_.OldestDone()) WriteOldest();
 }
@@ -84,7 +85,7 @@ void ParallelGzip::WriteOldest() {
   }
   crc_ = static_cast<uint32_t>(crc32_combine(crc_, chunk.crc, static_cast<z_off_t>(chunk.Size())));
   total_ += chunk.Size();
-  store_.Give(std::move(job->chunk));
+  cache_.chunks.Give(std::move(job->chunk));
 }
 
 }  // namespace ostrel

@@ -23,7 +23,8 @@ class ParallelGzip final : public ByteSink {
   struct Job {
     std::unique_ptr<Chunk> chunk;
     ChunkCoders* coders;
-    void Run(unsigned worker) { chunk->Compress(coders->For(worker)); }
+    int level;
+    void Run(unsigned worker) { chunk->Compress(coders->For(worker, level)); }
   };
 
  private:
@@ -34,9 +35,9 @@ class ParallelGzip final : public ByteSink {
   const int level_;
   uint32_t crc_;
   uint64_t total_ = 0;
-  ChunkStore store_;
+  ChunkCache own_;  // without a pool
+  ChunkCache& cache_;
   std::unique_ptr<Chunk> current_;
-  ChunkCoders coders_;
   // Last, so that its workers stop before the coders they use go.
   OrderedJobs<Job> jobs_;
 };

@@ -3,6 +3,7 @@
 // condition variables.
 #include <windows.h>
 
+#include <chrono>
 #include <mutex>
 
 namespace ostrel {
@@ -29,6 +30,18 @@ class Condition {
   template <class Ready>
   void wait(std::unique_lock<Mutex>& guard, Ready ready) {
     while (!ready()) SleepConditionVariableSRW(&condition_, &guard.mutex()->lock_, INFINITE, 0);
+  }
+  // False when `ready` still does not hold after `timeout`.
+  template <class Rep, class Period, class Ready>
+  bool wait_for(std::unique_lock<Mutex>& guard, const std::chrono::duration<Rep, Period>& timeout, Ready ready) {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (!ready()) {
+      const auto left =
+          std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()).count();
+      if (left <= 0) return false;
+      SleepConditionVariableSRW(&condition_, &guard.mutex()->lock_, static_cast<DWORD>(left), 0);
+    }
+    return true;
   }
   void notify_one() { WakeConditionVariable(&condition_); }
   void notify_all() { WakeAllConditionVariable(&condition_); }

@@ -2,7 +2,8 @@
 
 namespace ostrel {
 
-WorkerPool::WorkerPool(unsigned workers) : workers_(workers < 1 ? 1 : workers) {}
+WorkerPool::WorkerPool(unsigned workers, std::chrono::milliseconds idleRelease)
+    : workers_(workers < 1 ? 1 : workers), idleRelease_(idleRelease), cache_(workers_) {}
 
 WorkerPool::~WorkerPool() {
   {
@@ -29,8 +30,16 @@ void WorkerPool::Submit(Task task) {
 
 void WorkerPool::Work(unsigned worker) {
   std::unique_lock guard(lock_);
-  for (;;) {
-    ready_.wait(guard, [this] { return stopping_ || !tasks_.empty(); });
+  const auto ready = [this] { return stopping_ || !tasks_.empty(); };
+  for (bool holding = false;; holding = true) {
+    // Once its share is let go, an idle worker sleeps until there is work.
+    if (holding && !ready_.wait_for(guard, idleRelease_, ready)) {
+      guard.unlock();
+      cache_.coders.Release(worker);
+      cache_.chunks.Clear();
+      guard.lock();
+    }
+    ready_.wait(guard, ready);
     if (stopping_) return;
     --idle_;
     Task task = std::move(tasks_.front());

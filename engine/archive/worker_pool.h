@@ -3,11 +3,19 @@
 // serve many archives, one after the other or at once (the engine keeps one
 // while its plug-ins are loaded, so that a send does not pay for starting
 // threads, which is slow under Wine).
+//
+// The pool also keeps what its workers compress with, their coders and the
+// chunks' buffers, so that an archive after the first allocates nothing anew:
+// fresh memory costs page faults, which many threads at once make contend
+// (much more under Wine, whose heap gives freed memory back). A worker idle
+// for a while lets go of its share.
+#include <chrono>
 #include <deque>
 #include <functional>
 #include <thread>
 #include <vector>
 
+#include "archive/chunk.h"
 #include "archive/sync.h"
 
 namespace ostrel {
@@ -18,7 +26,9 @@ class WorkerPool {
   // each worker can keep its own compressor.
   using Task = std::function<void(unsigned worker)>;
 
-  explicit WorkerPool(unsigned workers);
+  static constexpr std::chrono::milliseconds kIdleRelease{30000};
+
+  explicit WorkerPool(unsigned workers, std::chrono::milliseconds idleRelease = kIdleRelease);
   // Waits for the running tasks; tasks not yet started are dropped, so every
   // user must be done with the pool first.
   ~WorkerPool();
@@ -28,11 +38,14 @@ class WorkerPool {
   unsigned Workers() const { return workers_; }
   // Tasks must not throw.
   void Submit(Task task);
+  ChunkCache& Cache() { return cache_; }
 
  private:
   void Work(unsigned worker);
 
   const unsigned workers_;
+  const std::chrono::milliseconds idleRelease_;
+  ChunkCache cache_;
   Mutex lock_;
   Condition ready_;
   std::deque<Task> tasks_;

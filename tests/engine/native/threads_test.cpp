@@ -1,10 +1,12 @@
 // The worker pool and the ordered job queues under concurrency, small enough
 // for ThreadSanitizer (the tsan build runs this program alone): one pool
 // serving several archives at once, as the engine's pool serves every
-// CreateMergedArchive while its plug-ins are loaded, and an archive that
-// fails while its chunks are in flight, after which the pool goes on.
+// CreateMergedArchive while its plug-ins are loaded, an archive that fails
+// while its chunks are in flight, after which the pool goes on, and the
+// coders and buffers the pool keeps from one archive to the next.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <thread>
 #include <vector>
 
@@ -29,12 +31,12 @@ FileList Files(int variant) {
   return files;
 }
 
+// At the fast level by default: what is looked at here is the threads, not the matching.
 std::string Archive(const test::TempFolder& folder, const std::string& name, ArchiveFormat format,
-                    const FileList& files, WorkerPool* pool) {
+                    const FileList& files, WorkerPool* pool, int level = 1) {
   const std::string path = folder / name;
   auto out = CreatePosixOutput(path);
-  // The fast level: what is looked at here is the threads, not the matching.
-  WriteArchive(format, files, 1, *out, pool);
+  WriteArchive(format, files, level, *out, pool);
   return test::ReadAll(path);
 }
 
@@ -73,6 +75,34 @@ TEST(Threads, AFailureWithChunksInFlightLeavesThePoolWorking) {
   const FileList files = Files(1);
   EXPECT_TRUE(Archive(folder, "after", ArchiveFormat::kZip, files, &pool) ==
               Archive(folder, "alone", ArchiveFormat::kZip, files, nullptr));
+}
+
+TEST(Threads, WhatThePoolKeepsServesTheNextArchivesAndGoesWhenIdle) {
+  test::TempFolder folder;
+  const FileList files = Files(2);
+  const int levels[] = {6, 1, 0, 6};
+  const ArchiveFormat formats[] = {ArchiveFormat::kZip, ArchiveFormat::kTgz};
+  std::vector<std::string> alone;
+  for (int level : levels) {
+    for (ArchiveFormat format : formats) alone.push_back(Archive(folder, "alone", format, files, nullptr, level));
+  }
+  WorkerPool pool(3, std::chrono::milliseconds(500));
+  // The coders of one level, kept, must not leak into an archive at another.
+  size_t i = 0;
+  for (int level : levels) {
+    for (ArchiveFormat format : formats) {
+      EXPECT_TRUE(Archive(folder, "kept", format, files, &pool, level) == alone[i++])
+          << FormatName(format) << ", level " << level;
+    }
+  }
+  EXPECT_GT(pool.Cache().coders.Held(), 0u);
+  EXPECT_GT(pool.Cache().chunks.Free(), 0u);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while ((pool.Cache().coders.Held() > 0 || pool.Cache().chunks.Free() > 0) &&
+         std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  EXPECT_EQ(pool.Cache().coders.Held(), 0u);
+  EXPECT_EQ(pool.Cache().chunks.Free(), 0u);
 }
 
 }  // namespace
