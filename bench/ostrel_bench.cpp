@@ -163,20 +163,29 @@ std::vector<Tool> Tools(const Options& o) {
       [=](const Set& s, const std::string& out) { return withFiles({o.engine, "-q", out}, s); });
   add("ostrel 1 thread", "1", true, false,
       [=](const Set& s, const std::string& out) { return withFiles({o.engine, "-q", "-j", "1", out}, s); });
+  // The DLL's time is its second call in the process, as in Outlook, which
+  // keeps the engine loaded from one send to the next; the product's 32-bit
+  // DLL is also timed on its first call, which starts its workers. The 64-bit
+  // one runs with all cores only.
   for (const auto& [arch, build] : o.windows) {
-    for (const char* threads : {"0", "1"}) {
-      // The product's DLL is the 32-bit one; the 64-bit one runs with all cores only.
-      if (arch != "i686" && std::strcmp(threads, "1") == 0) continue;
-      add("ostrel DLL " + arch + " (Wine)" + (std::strcmp(threads, "1") ? "" : " 1 thread"),
-          std::strcmp(threads, "1") ? "all" : "1", true, true,
-          [=, b = build, t = std::string(threads)](const Set& s, const std::string& out) {
+    const struct {
+      const char* suffix;
+      const char* threads;
+      const char* calls;
+    } runs[] = {{"", "0", "2"}, {" 1 thread", "1", "2"}, {", first call", "0", "1"}};
+    for (const auto& run : runs) {
+      if (arch != "i686" && run.suffix[0]) continue;
+      add("ostrel DLL " + arch + " (Wine)" + run.suffix, std::strcmp(run.threads, "1") ? "all" : "1", true, true,
+          [=, b = build](const Set& s, const std::string& out) {
             return std::vector<std::string>{o.wineRun,
                                             b,
                                             b + "/bin/bench-dll.exe",
                                             "--engine",
                                             Windows(b + "/bin/OstrelAPI.dll"),
                                             "--threads",
-                                            t,
+                                            run.threads,
+                                            "--rounds",
+                                            run.calls,
                                             Windows(out),
                                             "@" + s.windowsList};
           });
@@ -359,8 +368,8 @@ void Write(const Options& o, const std::vector<Set>& sets, const std::vector<Row
   std::ofstream md(fs::path(o.out) / (o.name + ".md"));
   md << "Measured " << Today() << " on " << label << " (" << CpuModel() << "), " << o.rounds
      << " rounds after a warm-up; medians. Time and size as multiples of zip -6 in the same round; the DLL's times "
-        "are taken inside its process (Wine's start-up not counted); peak is the largest resident set (for the "
-        "DLL: its growth during the call).\n\n";
+        "are taken inside its process (Wine's start-up not counted), on its second call unless the row says first; "
+        "peak is the largest resident set (for the DLL: its growth during the call).\n\n";
   for (const Set& set : sets) {
     char head[160];
     std::snprintf(head, sizeof head, "**%s** (%zu files, %.1f MB)\n\n", set.name.c_str(), set.names.size(),
