@@ -172,7 +172,7 @@ std::vector<Tool> Tools(const Options& o) {
       const char* suffix;
       const char* threads;
       const char* calls;
-    } runs[] = {{"", "0", "2"}, {" 1 thread", "1", "2"}, {", first call", "0", "1"}};
+    } runs[] = {{"", "0", "2"}, {" 1 thread", "1", "2"}, {" first call", "0", "1"}};
     for (const auto& run : runs) {
       if (arch != "i686" && run.suffix[0]) continue;
       add("ostrel DLL " + arch + " (Wine)" + run.suffix, std::strcmp(run.threads, "1") ? "all" : "1", true, true,
