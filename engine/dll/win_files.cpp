@@ -68,7 +68,7 @@ class WinReader final : public Reader {
  private:
   pravel::FileHandle file_;
   std::string path_;
-  ostrel::Mutex lock_;  // the position is the handle's: one read at a time
+  Mutex lock_;  // the position is the handle's: one read at a time
   uint64_t position_ = 0;
 };
 
