@@ -11,7 +11,7 @@ namespace pravel {
 // the work folder deletes a link without touching its attributes, which is
 // why a read-only file (which could only be deleted by clearing them) and a
 // link of the user's own (whose target the attributes do not describe) are
-// copied instead. False when neither works.
+// copied instead; a copy is never read-only. False when neither works.
 bool LinkOrCopy(const std::string& source, const std::string& target);
 
 }  // namespace pravel
