@@ -29,16 +29,6 @@ class InOptionsDialog : public testing::Test {
   void TearDown() override { DeleteTree(HKEY_LOCAL_MACHINE, settings::kKeyPath); }
 };
 
-std::string TabText(HWND tabs, int index) {
-  char text[64] = {};
-  TCITEMA item{};
-  item.mask = TCIF_TEXT;
-  item.pszText = text;
-  item.cchTextMax = sizeof text;
-  SendMessageA(tabs, TCM_GETITEMA, index, reinterpret_cast<LPARAM>(&item));
-  return text;
-}
-
 TEST_F(InOptionsDialog, ATabPerPageWithThePageInPlace) {
   const long before = ObjectCount();
   HWND first;
@@ -56,9 +46,7 @@ TEST_F(InOptionsDialog, ATabPerPageWithThePageInPlace) {
     dialog.Create(nullptr);
     PumpMessages(50);
     HWND tabs = GetDlgItem(dialog.Handle(), OptionsDialog::kTabsId);
-    ASSERT_EQ(SendMessageA(tabs, TCM_GETITEMCOUNT, 0, 0), 2);
-    EXPECT_EQ(TabText(tabs, 0), "Preferences");
-    EXPECT_EQ(TabText(tabs, 1), "Pravel");
+    ASSERT_EQ(standin::TabTitles(dialog.Handle()), (std::vector<std::string>{"Preferences", "Pravel"}));
 
     // Each page fills its site over the tab's display area; only the selected one shows.
     for (HWND form : {first, second}) {
