@@ -45,7 +45,12 @@ class Scratch {
     CreateDirectoryA(path_.c_str(), nullptr);
   }
   ~Scratch() {
-    for (const std::string& f : pravel::ListFiles(path_, "*.*", false)) DeleteFileA(f.c_str());
+    // The copies keep the read-only attribute of the corpus' files, which
+    // would stop them from going and the next round's copies from being made.
+    for (const std::string& f : pravel::ListFiles(path_, "*.*", false)) {
+      SetFileAttributesA(f.c_str(), FILE_ATTRIBUTE_NORMAL);
+      DeleteFileA(f.c_str());
+    }
     RemoveDirectoryA(path_.c_str());
   }
   const std::string& path() const { return path_; }

@@ -56,18 +56,21 @@ struct Batch {
   int level = 0;
   ReadSlots* reads = nullptr;
 
+  // All the batch's pieces are read under one slot, then compressed: a slot
+  // handed from thread to thread wakes one, and under Wine, whose server
+  // every open and close goes through, those wake-ups add up.
   void Run(unsigned worker) {
-    for (Piece& piece : pieces) {
-      Chunk& chunk = *piece.chunk;
-      {
-        ReadSlots::Slot slot(*reads);
+    {
+      ReadSlots::Slot slot(*reads);
+      for (Piece& piece : pieces) {
+        Chunk& chunk = *piece.chunk;
         Reader& reader = piece.opening->Get();
         ReadExactly(*piece.file, reader, piece.offset - chunk.history, chunk.input.data(), chunk.input.size());
         if (chunk.last) ExpectEnd(*piece.file, reader);
         piece.opening.reset();
       }
-      chunk.Compress(coders->For(worker, level));
     }
+    for (Piece& piece : pieces) piece.chunk->Compress(coders->For(worker, level));
   }
 };
 
