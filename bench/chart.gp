@@ -1,6 +1,7 @@
 # The benchmark's chart: for each corpus set, each tool's time against its
 # archive's size, both as multiples of zip -6's (ostrel-bench's CSV). Copying
-# the files makes no archive, so it is left out (its time is in the table).
+# or only reading the files makes no archive, so they are left out (their
+# times are in the table).
 #   gnuplot -e "csv='results.csv'; png='results.png'; heading='...'" bench/chart.gp
 set datafile separator ","
 set terminal pngcairo size 1600,660 font "DejaVu Sans,10"
@@ -17,7 +18,7 @@ set offsets graph 0.05, graph 0.35, graph 0.1, graph 0.1
 ours = "ostrel|ostrel 1 thread|ostrel DLL i686 (Wine)|ostrel DLL i686 (Wine) 1 thread|ostrel DLL x86_64 (Wine)"
 our(i) = i == 1 ? "ostrel" : i == 2 ? "ostrel 1 thread" : i == 3 ? "ostrel DLL i686 (Wine)" : \
          i == 4 ? "ostrel DLL i686 (Wine) 1 thread" : "ostrel DLL x86_64 (Wine)"
-peer(t) = strstrt(t, "ostrel") == 0 && t ne "copy (cp)"
+peer(t) = strstrt(t, "ostrel") == 0 && t ne "copy (cp)" && strstrt(t, "reading") == 0
 colour(i) = i == 1 ? 0xc0392b : i == 2 ? 0xe67e22 : i == 3 ? 0x2471a3 : i == 4 ? 0x5dade2 : 0x1e8449
 do for [s in "small large many"] {
   set title s font ",11"

@@ -159,6 +159,14 @@ std::vector<Tool> Tools(const Options& o) {
   });
   add("copy (cp)", "1", false, false,
       [=](const Set& s, const std::string& out) { return withFiles({"cp", "-t", out}, s); });
+  // Wine's floor: opening and reading the files in a Windows process, as the
+  // product's DLL does and with as many at once, and nothing else.
+  for (const auto& [arch, build] : o.windows) {
+    if (arch != "i686") continue;
+    add("reading the files (Wine " + arch + ")", "4", false, true, [=, b = build](const Set& s, const std::string&) {
+      return std::vector<std::string>{o.wineRun, b, b + "/bin/bench-read.exe", "--rounds", "2", "@" + s.windowsList};
+    });
+  }
   add("ostrel", "all", true, false,
       [=](const Set& s, const std::string& out) { return withFiles({o.engine, "-q", out}, s); });
   add("ostrel 1 thread", "1", true, false,
@@ -380,8 +388,11 @@ void Write(const Options& o, const std::vector<Set>& sets, const std::vector<Row
     for (const Row& r : rows) {
       if (r.set != set.name) continue;
       char line[320];
-      std::snprintf(line, sizeof line, "| %s | %s | %.1f | %.1f | %.3f | %.4f | %.1f | %s |\n", r.tool.c_str(),
-                    r.threads.c_str(), r.wallMs, r.cpuMs, r.ratio, r.sizeRatio, r.peakKb / 1024.0,
+      // Reading the files writes nothing: it has no size.
+      char size[32] = "";
+      if (r.size) std::snprintf(size, sizeof size, "%.4f", r.sizeRatio);
+      std::snprintf(line, sizeof line, "| %s | %s | %.1f | %.1f | %.3f | %s | %.1f | %s |\n", r.tool.c_str(),
+                    r.threads.c_str(), r.wallMs, r.cpuMs, r.ratio, size, r.peakKb / 1024.0,
                     r.check.empty() ? "" : r.check.c_str());
       md << line;
     }
