@@ -3,6 +3,7 @@
 // the whole tar in TGZ) is cut into chunks of kChunkSize bytes, counted from
 // its start, so that where it is cut never depends on the threads; workers
 // compress chunks apart and the writer joins them in order.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -21,6 +22,18 @@ inline constexpr size_t kHistory = 32 * 1024;
 // Chunks in flight at once, for a number of workers: enough to keep them busy
 // while the writer catches up, and the bound on memory.
 inline size_t ChunksInFlight(unsigned workers) { return workers <= 1 ? 1 : 2 * size_t{workers}; }
+
+// Input worth a worker of its own. A worker that starts pays for a thread, a
+// coder and its chunks' buffers, more than a MiB of fresh memory, and many
+// starting at once make their page faults contend: a message's few MiB are
+// done sooner by a few workers than by one per processor.
+inline constexpr uint64_t kBytesPerWorker = 2 * kChunkSize;
+
+// The workers, of the `workers` there are, that `bytes` of input are given to.
+inline unsigned WorkersFor(uint64_t bytes, unsigned workers) {
+  const uint64_t wanted = (bytes + kBytesPerWorker - 1) / kBytesPerWorker;
+  return static_cast<unsigned>(std::clamp<uint64_t>(wanted, 1, workers < 1 ? 1 : workers));
+}
 
 // One chunk and what a worker made of it.
 struct Chunk {

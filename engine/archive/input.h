@@ -55,6 +55,12 @@ class InputFile {
 
 using FileList = std::vector<std::unique_ptr<InputFile>>;
 
+inline uint64_t TotalSize(const FileList& files) {
+  uint64_t total = 0;
+  for (const auto& file : files) total += file->size();
+  return total;
+}
+
 // Fills `size` bytes of `buffer` from `offset` on; throws when the file ends
 // before, since the entry's header already carries the size it was listed with.
 inline void ReadExactly(const InputFile& file, Reader& reader, uint64_t offset, uint8_t* buffer, size_t size) {

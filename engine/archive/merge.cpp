@@ -21,7 +21,7 @@ void WriteArchive(ArchiveFormat format, const FileList& files, int level, Output
       WriteTar(files, stream);
       break;
     case ArchiveFormat::kTgz: {
-      ParallelGzip gzip(stream, level, pool);
+      ParallelGzip gzip(stream, level, pool, TotalSize(files));
       WriteTar(files, gzip);
       gzip.Finish();
       break;

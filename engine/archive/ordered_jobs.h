@@ -1,7 +1,8 @@
 #pragma once
 // Jobs run on a worker pool and are taken back in the order they were given,
 // whatever order they finish in. The caller bounds the jobs in flight, and so
-// the memory they hold. Without a pool each job runs as it is given.
+// the memory they hold, and the threads started for them. Without a pool each
+// job runs as it is given.
 #include <cstddef>
 #include <deque>
 #include <exception>
@@ -17,7 +18,10 @@ namespace ostrel {
 template <class Job>
 class OrderedJobs {
  public:
-  OrderedJobs(WorkerPool* pool, size_t limit) : pool_(pool), limit_(limit < 1 ? 1 : limit) {}
+  // At most `workers` of the pool's threads are started for the jobs, and
+  // `limit` jobs are in flight at once.
+  OrderedJobs(WorkerPool* pool, unsigned workers, size_t limit)
+      : pool_(pool), workers_(workers), limit_(limit < 1 ? 1 : limit) {}
   // Jobs not yet started are skipped; running ones are waited for, since
   // they use what their owner holds.
   ~OrderedJobs() {
@@ -49,7 +53,7 @@ class OrderedJobs {
         ++state->running;
       }
       Run(*state, *entry, worker);
-    });
+    }, workers_);
   }
 
   // Whether the oldest job has run, without waiting for it.
@@ -110,6 +114,7 @@ class OrderedJobs {
   }
 
   WorkerPool* const pool_;
+  const unsigned workers_;
   const size_t limit_;
   std::shared_ptr<State> state_ = std::make_shared<State>();
   std::deque<std::unique_ptr<Entry>> jobs_;

@@ -83,7 +83,8 @@ class ZipRun final : public ByteSink {
         own_(1),
         cache_(pool ? pool->Cache() : own_),
         reads_(kReadsAtOnce),
-        jobs_(pool, ChunksInFlight(pool ? pool->Workers() : 1)) {}
+        workers_(pool ? WorkersFor(TotalSize(files), pool->Workers()) : 1),
+        jobs_(pool, workers_, ChunksInFlight(workers_)) {}
 
   void Run() {
     for (;;) {
@@ -243,6 +244,7 @@ class ZipRun final : public ByteSink {
   ChunkCache own_;  // without a pool
   ChunkCache& cache_;
   ReadSlots reads_;
+  const unsigned workers_;
   // Last, so that its workers stop before the coders they use go.
   OrderedJobs<Batch> jobs_;
 };

@@ -18,14 +18,15 @@ constexpr uint8_t kOperatingSystem = 11;
 
 }  // namespace
 
-ParallelGzip::ParallelGzip(ByteSink& out, int level, WorkerPool* pool)
+ParallelGzip::ParallelGzip(ByteSink& out, int level, WorkerPool* pool, uint64_t expected)
     : out_(out),
       level_(level),
       crc_(static_cast<uint32_t>(crc32(0, nullptr, 0))),
       own_(1),
       cache_(pool ? pool->Cache() : own_),
       current_(cache_.chunks.Take()),
-      jobs_(pool, ChunksInFlight(pool ? pool->Workers() : 1)) {
+      workers_(pool ? WorkersFor(expected, pool->Workers()) : 1),
+      jobs_(pool, workers_, ChunksInFlight(workers_)) {
   const uint8_t header[10] = {0x1f, 0x8b, 8, 0, 0, 0, 0, 0, ExtraFlags(level), kOperatingSystem};
   out_.Write(header, sizeof header);
   current_->input.Clear();

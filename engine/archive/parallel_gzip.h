@@ -14,8 +14,9 @@ namespace ostrel {
 class ParallelGzip final : public ByteSink {
  public:
   // Writes the gzip header at once. Without a pool everything is compressed
-  // on the calling thread.
-  ParallelGzip(ByteSink& out, int level, WorkerPool* pool);
+  // on the calling thread. `expected` is about how many bytes will be
+  // written, which sets how many workers they are given to.
+  ParallelGzip(ByteSink& out, int level, WorkerPool* pool, uint64_t expected);
   void Write(const void* data, size_t size) override;
   // Writes the rest of the stream and the trailer.
   void Finish();
@@ -38,6 +39,7 @@ class ParallelGzip final : public ByteSink {
   ChunkCache own_;  // without a pool
   ChunkCache& cache_;
   std::unique_ptr<Chunk> current_;
+  const unsigned workers_;
   // Last, so that its workers stop before the coders they use go.
   OrderedJobs<Job> jobs_;
 };

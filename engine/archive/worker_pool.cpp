@@ -1,5 +1,7 @@
 #include "archive/worker_pool.h"
 
+#include <algorithm>
+
 namespace ostrel {
 
 WorkerPool::WorkerPool(unsigned workers, std::chrono::milliseconds idleRelease)
@@ -15,11 +17,11 @@ WorkerPool::~WorkerPool() {
   for (std::thread& t : threads_) t.join();
 }
 
-void WorkerPool::Submit(Task task) {
+void WorkerPool::Submit(Task task, unsigned wanted) {
   std::unique_lock guard(lock_);
   tasks_.push_back(std::move(task));
   // A thread costs its start-up only when no started one is free to take the task.
-  if (idle_ < tasks_.size() && threads_.size() < workers_) {
+  if (idle_ < tasks_.size() && threads_.size() < std::min(workers_, wanted)) {
     const auto worker = static_cast<unsigned>(threads_.size());
     threads_.emplace_back([this, worker] { Work(worker); });
     ++idle_;

@@ -36,8 +36,10 @@ class WorkerPool {
   WorkerPool& operator=(const WorkerPool&) = delete;
 
   unsigned Workers() const { return workers_; }
-  // Tasks must not throw.
-  void Submit(Task task);
+  // Tasks must not throw. A thread is started for the task only while fewer
+  // than `wanted` are: a small archive need not start them all, though the
+  // ones already started may take its tasks.
+  void Submit(Task task, unsigned wanted);
   ChunkCache& Cache() { return cache_; }
 
  private:

@@ -2,8 +2,9 @@
 // for ThreadSanitizer (the tsan build runs this program alone): one pool
 // serving several archives at once, as the engine's pool serves every
 // CreateMergedArchive while its plug-ins are loaded, an archive that fails
-// while its chunks are in flight, after which the pool goes on, and the
-// coders and buffers the pool keeps from one archive to the next.
+// while its chunks are in flight, after which the pool goes on, the coders
+// and buffers the pool keeps from one archive to the next, and a small
+// archive that wakes only a few of its workers.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -103,6 +104,19 @@ TEST(Threads, WhatThePoolKeepsServesTheNextArchivesAndGoesWhenIdle) {
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   EXPECT_EQ(pool.Cache().coders.Held(), 0u);
   EXPECT_EQ(pool.Cache().chunks.Free(), 0u);
+}
+
+TEST(Threads, ASmallArchiveStartsOnlyTheWorkersItIsWorth) {
+  test::TempFolder folder;
+  WorkerPool pool(16);
+  // About two workers' worth: no more coders are made, whatever the pool's size.
+  for (ArchiveFormat format : {ArchiveFormat::kZip, ArchiveFormat::kTgz}) {
+    const FileList files = Files(0);
+    ASSERT_LE(TotalSize(files), 2 * kBytesPerWorker);
+    EXPECT_TRUE(Archive(folder, "pooled", format, files, &pool) == Archive(folder, "alone", format, files, nullptr))
+        << FormatName(format);
+    EXPECT_LE(pool.Cache().coders.Held(), 2u) << FormatName(format);
+  }
 }
 
 }  // namespace
