@@ -15,11 +15,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "OstrelAPI.h"
+#include "process_times.h"
 #include "text/comma_text.h"
 
 namespace {
@@ -27,13 +27,6 @@ namespace {
 int Usage() {
   std::fprintf(stderr, "usage: bench-dll --engine OstrelAPI.dll [--threads N] [--rounds R] ARCHIVE @LIST\n");
   return 2;
-}
-
-double CpuMilliseconds() {
-  FILETIME created, exited, kernel, user;
-  GetProcessTimes(GetCurrentProcess(), &created, &exited, &kernel, &user);
-  auto ms = [](const FILETIME& t) { return (static_cast<uint64_t>(t.dwHighDateTime) << 32 | t.dwLowDateTime) / 1e4; };
-  return ms(kernel) + ms(user);
 }
 
 PROCESS_MEMORY_COUNTERS Memory() {
@@ -63,12 +56,7 @@ int main(int argc, char** argv) {
   }
   if (!engine || argc - arg != 2 || argv[arg + 1][0] != '@') return Usage();
   const std::string archive = argv[arg];
-  std::vector<std::string> files;
-  std::ifstream list(argv[arg + 1] + 1);
-  for (std::string line; std::getline(list, line);) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (!line.empty()) files.push_back(line);
-  }
+  const std::vector<std::string> files = bench::ReadList(argv[arg + 1] + 1);
   HMODULE module = LoadLibraryA(engine);
   if (!module) {
     std::fprintf(stderr, "bench-dll: cannot load %s\n", engine);
@@ -85,11 +73,11 @@ int main(int argc, char** argv) {
   for (int round = 0; round < rounds; ++round) {
     DeleteFileA(archive.c_str());
     const size_t before = Memory().WorkingSetSize;
-    const double cpu = CpuMilliseconds();
+    const double cpu = bench::CpuMilliseconds();
     const auto start = std::chrono::steady_clock::now();
     const int32_t merged = merge(archive.c_str(), threads, text.c_str(), "Shell");
     const double wall = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-    const double used = CpuMilliseconds() - cpu;
+    const double used = bench::CpuMilliseconds() - cpu;
     const size_t peak = Memory().PeakWorkingSetSize;
     if (!merged) {
       std::fprintf(stderr, "bench-dll: the engine made no archive\n");

@@ -388,12 +388,14 @@ void Write(const Options& o, const std::vector<Set>& sets, const std::vector<Row
     for (const Row& r : rows) {
       if (r.set != set.name) continue;
       char line[320];
-      // Reading the files writes nothing: it has no size.
-      char size[32] = "";
-      if (r.size) std::snprintf(size, sizeof size, "%.4f", r.sizeRatio);
-      std::snprintf(line, sizeof line, "| %s | %s | %.1f | %.1f | %.3f | %s | %.1f | %s |\n", r.tool.c_str(),
-                    r.threads.c_str(), r.wallMs, r.cpuMs, r.ratio, size, r.peakKb / 1024.0,
-                    r.check.empty() ? "" : r.check.c_str());
+      // Reading the files writes nothing, and its memory is not measured.
+      char size[32] = "", peak[32] = "";
+      if (r.size) {
+        std::snprintf(size, sizeof size, "%.4f", r.sizeRatio);
+        std::snprintf(peak, sizeof peak, "%.1f", r.peakKb / 1024.0);
+      }
+      std::snprintf(line, sizeof line, "| %s | %s | %.1f | %.1f | %.3f | %s | %s | %s |\n", r.tool.c_str(),
+                    r.threads.c_str(), r.wallMs, r.cpuMs, r.ratio, size, peak, r.check.empty() ? "" : r.check.c_str());
       md << line;
     }
     md << "\n";

@@ -11,11 +11,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "process_times.h"
 #include "win/handles.h"
 
 namespace {
@@ -23,13 +23,6 @@ namespace {
 int Usage() {
   std::fprintf(stderr, "usage: bench-read [--threads N] [--rounds R] @LIST\n");
   return 2;
-}
-
-double CpuMilliseconds() {
-  FILETIME created, exited, kernel, user;
-  GetProcessTimes(GetCurrentProcess(), &created, &exited, &kernel, &user);
-  auto ms = [](const FILETIME& t) { return (static_cast<uint64_t>(t.dwHighDateTime) << 32 | t.dwLowDateTime) / 1e4; };
-  return ms(kernel) + ms(user);
 }
 
 // Opens and reads the file as the engine does; false if it cannot.
@@ -59,16 +52,11 @@ int main(int argc, char** argv) {
     }
   }
   if (argc - arg != 1 || argv[arg][0] != '@' || threads < 1) return Usage();
-  std::vector<std::string> files;
-  std::ifstream list(argv[arg] + 1);
-  for (std::string line; std::getline(list, line);) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (!line.empty()) files.push_back(line);
-  }
+  const std::vector<std::string> files = bench::ReadList(argv[arg] + 1);
   for (int round = 0; round < rounds; ++round) {
     std::atomic<size_t> next{0};
     std::atomic<bool> failed{false};
-    const double cpu = CpuMilliseconds();
+    const double cpu = bench::CpuMilliseconds();
     const auto start = std::chrono::steady_clock::now();
     std::vector<std::thread> readers;
     for (unsigned t = 0; t < threads; ++t) {
@@ -85,7 +73,7 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "bench-read: a file could not be read\n");
       return 1;
     }
-    std::printf("wall_ms=%.3f cpu_ms=%.3f peak_kb=0\n", wall, CpuMilliseconds() - cpu);
+    std::printf("wall_ms=%.3f cpu_ms=%.3f peak_kb=0\n", wall, bench::CpuMilliseconds() - cpu);
     std::fflush(stdout);
   }
   return 0;
