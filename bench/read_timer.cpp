@@ -53,6 +53,8 @@ int main(int argc, char** argv) {
   }
   if (argc - arg != 1 || argv[arg][0] != '@' || threads < 1) return Usage();
   const std::vector<std::string> files = bench::ReadList(argv[arg] + 1);
+  // Made before the clock starts, as the engine's buffers are by its second call.
+  std::vector<std::vector<char>> buffers(threads, std::vector<char>(1 << 20));
   for (int round = 0; round < rounds; ++round) {
     std::atomic<size_t> next{0};
     std::atomic<bool> failed{false};
@@ -60,8 +62,7 @@ int main(int argc, char** argv) {
     const auto start = std::chrono::steady_clock::now();
     std::vector<std::thread> readers;
     for (unsigned t = 0; t < threads; ++t) {
-      readers.emplace_back([&] {
-        std::vector<char> buffer(1 << 20);
+      readers.emplace_back([&, &buffer = buffers[t]] {
         for (size_t i; (i = next++) < files.size();) {
           if (!ReadFileThrough(files[i], buffer)) failed = true;
         }
