@@ -1,7 +1,6 @@
 // ostrel-bench: merges each set of the attachment corpus with our engine and
 // with the archivers a user could pick instead, several rounds after a
-// warm-up, and writes what it measured (bench/run.sh runs it; README, "The
-// benchmark").
+// warm-up, and writes what it measured (bench/run.sh runs it; docs/benchmark.md).
 //   ostrel-bench --corpus DIR --engine OSTREL-MERGE [--rounds N] [--work DIR]
 //                [--out DIR] [--name NAME] [--label TEXT]
 //                [--wine-run WINE-RUN --windows ARCH=BUILD...] [--send]

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# The benchmark (README, "The benchmark"): builds what it needs, then merges
+# The benchmark (docs/benchmark.md): builds what it needs, then merges
 # each set of the attachment corpus with our engine (native, and its Windows
 # DLLs under Wine) and with zip, 7z, bsdtar and a plain copy, and draws the
 # chart.

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Takes the README's picture of the "Pravel" options page: shows it in the
+# Takes the picture in docs/options-page.md of the "Pravel" options page: shows it in the
 # stand-in's options dialog on a private X display (Xvfb) in the i686
 # build's Wine prefix, and crops a screenshot of the display to the dialog.
 #   scripts/options-picture.sh [OUTPUT.png]     (default docs/options-page.png)

@@ -2,7 +2,7 @@
 // engine, for a picture: options_page_picture RECT_FILE SECONDS writes the
 // dialog's screen rectangle ("left top width height") into RECT_FILE, keeps
 // the dialog open for SECONDS and closes it. scripts/options-picture.sh takes
-// the picture for the README.
+// the picture in docs/options-page.md.
 #include <windows.h>
 #include <ole2.h>
 
