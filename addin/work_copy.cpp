@@ -2,6 +2,11 @@
 
 #include <windows.h>
 
+#include <cstdint>
+#include <vector>
+
+#include "win/handles.h"
+
 namespace pravel {
 
 bool LinkOrCopy(const std::string& source, const std::string& target) {
@@ -18,6 +23,32 @@ bool LinkOrCopy(const std::string& source, const std::string& target) {
     SetFileAttributesA(target.c_str(), writable ? writable : FILE_ATTRIBUTE_NORMAL);
   }
   return true;
+}
+
+namespace {
+
+FileHandle OpenForReading(const std::string& path) {
+  return FileHandle(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+}
+
+}  // namespace
+
+bool OpensForReading(const std::string& path) { return static_cast<bool>(OpenForReading(path)); }
+
+bool ReadableToItsEnd(const std::string& path) {
+  FileHandle file = OpenForReading(path);
+  LARGE_INTEGER size;
+  if (!file || GetFileType(file.Get()) != FILE_TYPE_DISK || !GetFileSizeEx(file.Get(), &size)) return false;
+  std::vector<char> buffer(1 << 16);
+  uint64_t total = 0;
+  for (;;) {
+    DWORD got = 0;
+    if (!ReadFile(file.Get(), buffer.data(), static_cast<DWORD>(buffer.size()), &got, nullptr)) return false;
+    if (got == 0) break;
+    total += got;
+  }
+  return total == static_cast<uint64_t>(size.QuadPart);
 }
 
 }  // namespace pravel

@@ -14,4 +14,11 @@ namespace pravel {
 // copied instead; a copy is never read-only. False when neither works.
 bool LinkOrCopy(const std::string& source, const std::string& target);
 
+// Whether the file at `path` opens for reading, as the engine opens it, and
+// reads to its end. A link to a file that another program holds open
+// without sharing exists and still fails here.
+bool ReadableToItsEnd(const std::string& path);
+// Whether the file at `path` opens for reading as the engine opens it.
+bool OpensForReading(const std::string& path);
+
 }  // namespace pravel

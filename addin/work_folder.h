@@ -5,7 +5,8 @@
 //   <work folder>\<attachments, the archive>
 //   <work folder>\Pravel\                          what the send writes itself
 // The folder and all it holds go when the object does, on every path out of
-// the send, unless it is kept; the parent stays.
+// the send, unless it is kept; the parent stays. Making it throws when there
+// is no temporary directory or no new GUID, or the folder is there already.
 #include <string>
 
 namespace pravel {
