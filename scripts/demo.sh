@@ -8,17 +8,21 @@
 # listing (by bsdtar, which shares nothing with our engine), the note's text
 # and where the received files are. At the end the stand-in quits, as Outlook
 # does, and the add-in is unregistered again.
-#   scripts/demo.sh                                 the files in samples/
-#   scripts/demo.sh [--arch i686|x86_64] [--options] [--type TYPE] [--note yes|no] [FILE|FOLDER...]
+#   scripts/demo.sh                                 the files in samples/, in an HTML
+#                                                   message whose signature shows logo.png
+#   scripts/demo.sh [--arch i686|x86_64] [--options] [--type TYPE] [--note yes|no]
+#                   [--body HTMLFILE] [--outlook 2000|2002|2007] [FILE|FOLDER...]
 # --options opens the options dialog on the display first, for you to use the
 # "Pravel" page; the message is sent once you close it. Registration writes
 # the default settings (ZIP, note yes); --type and --note change them before
-# the stand-in starts, as the options page would.
+# the stand-in starts, as the options page would. --body sends an HTML message
+# with that body (a picture it shows as "cid:NAME@..." stays on the message);
+# --outlook chooses the Outlook the stand-in answers as.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 
 usage() {
-  echo "usage: scripts/demo.sh [--arch i686|x86_64] [--options] [--type TYPE] [--note yes|no] [FILE|FOLDER...]" >&2
+  echo "usage: scripts/demo.sh [--arch i686|x86_64] [--options] [--type TYPE] [--note yes|no] [--body HTMLFILE] [--outlook 2000|2002|2007] [FILE|FOLDER...]" >&2
   exit 2
 }
 
@@ -29,12 +33,20 @@ arch=i686
 options=()
 type=""
 note=""
+body=()
+outlook=()
 files=()
 while (($#)); do
   case "$1" in
-    --arch|--type|--note)
+    --arch|--type|--note|--body|--outlook)
       (($# >= 2)) || { echo "demo: $1 needs a value" >&2; exit 2; }
-      case "$1" in --arch) arch=$2 ;; --type) type=$2 ;; --note) note=$2 ;; esac
+      case "$1" in
+        --arch) arch=$2 ;;
+        --type) type=$2 ;;
+        --note) note=$2 ;;
+        --body) [ -f "$2" ] || { echo "demo: no such file: $2" >&2; exit 2; }; body=(--body "$(windows_path "$2")") ;;
+        --outlook) outlook=(--outlook "$2") ;;
+      esac
       shift 2 ;;
     --options) options=(--options); shift ;;
     -*) usage ;;
@@ -50,17 +62,19 @@ fi
 if ((${#files[@]} == 0)); then
   [ -d "$root/samples" ] || { echo "demo: no samples/ folder here; name the files to send" >&2; exit 2; }
   files=("$(windows_path "$root/samples")")
+  ((${#body[@]})) || body=(--body "$(windows_path "$root/samples/message/message.html")")
 fi
 
 "$root/scripts/setup.sh" "$arch" >&2
 build="$root/build/$arch"
 wine_run() { "$root/cmake/wine-run" "$build" "$@"; }
-# Windows programs write the ANSI code page (1252) and CR LF.
-from_windows() { tr -d '\r' | iconv -f CP1252 -t UTF-8; }
-# The same line by line, so that what the stand-in prints shows as it goes.
+# The stand-in writes UTF-8, with CR LF on its console; the note is
+# single-byte text with CR LF.
+from_windows() { tr -d '\r'; }
+# Line by line, so that what the stand-in prints shows as it goes.
 from_windows_lines() {
   local line
-  while IFS= read -r line || [ -n "$line" ]; do printf '%s\n' "${line%$'\r'}" | iconv -f CP1252 -t UTF-8; done
+  while IFS= read -r line || [ -n "$line" ]; do printf '%s\n' "${line%$'\r'}"; done
 }
 
 addin=$(windows_path "$build/bin/OstrelAddIn.dll")
@@ -79,7 +93,8 @@ trap 'wine_run regsvr32 /u /s "$addin" >/dev/null 2>&1 || true' EXIT
 echo
 
 status=0
-wine_run "$build/bin/OutlookStandIn.exe" "${options[@]}" --received "$(windows_path "$received")" "${files[@]}" \
+wine_run "$build/bin/OutlookStandIn.exe" "${options[@]}" "${body[@]}" "${outlook[@]}" \
+  --received "$(windows_path "$received")" "${files[@]}" \
   | from_windows_lines || status=$?
 
 # The received attachment shown as $1, or nothing.
@@ -91,6 +106,15 @@ received_file() {
 }
 
 if [ -f "$received/attachments.txt" ]; then
+  stayed=()
+  while IFS=$'\t' read -r position shown name; do
+    [ "$shown" = "Compressed Attachments" ] || [ "$shown" = "How to Extract the Attachments" ] || stayed+=("$name")
+  done < <(from_windows <"$received/attachments.txt")
+  if ((${#stayed[@]})); then
+    echo
+    echo "Stayed on the message as they came (pictures its body shows, hidden or OLE attachments, archives of the type):"
+    printf '  %s\n' "${stayed[@]}"
+  fi
   archive=$(received_file "Compressed Attachments")
   if [ -n "$archive" ]; then
     echo

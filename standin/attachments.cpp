@@ -4,15 +4,26 @@
 
 #include "item_files.h"
 #include "path.h"
+#include "win/utf8.h"
 
 namespace pravel::standin {
 namespace {
 
 enum : DISPID { kCount = 1, kItem, kAdd };
-enum : DISPID { kPathName = 1, kFileName, kSaveAsFile, kDelete };
+enum : DISPID { kPathName = 1, kFileName, kSaveAsFile, kDelete, kDisplayName, kType, kPropertyAccessor };
+enum : DISPID { kGetProperty = 1 };
 
-// Attachments.Add's only Type: a copy of the file, by value.
-constexpr long kByValue = 1;
+// The schema names of the MAPI properties an attachment may carry.
+constexpr wchar_t kContentIdTag[] = L"http://schemas.microsoft.com/mapi/proptag/0x3712001F";
+constexpr wchar_t kHiddenTag[] = L"http://schemas.microsoft.com/mapi/proptag/0x7FFE000B";
+constexpr wchar_t kAttachFlagsTag[] = L"http://schemas.microsoft.com/mapi/proptag/0x37140003";
+
+// What Outlook answers for a property the attachment lacks, and for
+// SaveAsFile of an OLE object: "Outlook cannot do this action on this type
+// of attachment".
+constexpr HRESULT kPropertyNotFound = static_cast<HRESULT>(0x8004010F);  // MAPI_E_NOT_FOUND
+constexpr HRESULT kCannotSaveThisType = E_FAIL;
+
 
 // Outlook's answer for a member of an attachment that was deleted.
 constexpr HRESULT kObjectDeleted = E_FAIL;
@@ -103,7 +114,8 @@ ComPtr<AttachmentObject> AttachmentObject::Create(std::shared_ptr<ItemState> sta
 
 AttachmentObject::AttachmentObject(std::shared_ptr<ItemState> state, std::shared_ptr<AttachmentData> data)
     : ItemDispatch({{L"PathName", kPathName}, {L"FileName", kFileName}, {L"SaveAsFile", kSaveAsFile},
-                    {L"Delete", kDelete}}),
+                    {L"Delete", kDelete}, {L"DisplayName", kDisplayName}, {L"Type", kType},
+                    {L"PropertyAccessor", kPropertyAccessor}}),
       state_(std::move(state)),
       data_(std::move(data)) {
   ++state_->liveObjects;
@@ -111,15 +123,23 @@ AttachmentObject::AttachmentObject(std::shared_ptr<ItemState> state, std::shared
 
 AttachmentObject::~AttachmentObject() { --state_->liveObjects; }
 
+bool AttachmentObject::Offers(DISPID id) const {
+  return id != kPropertyAccessor || state_->version == OutlookVersion::k2007;
+}
+
 HRESULT AttachmentObject::Call(DISPID id, WORD flags, const DISPPARAMS& params, VARIANT* result) {
   auto& list = state_->attachments;
   auto at = std::find(list.begin(), list.end(), data_);
-  const char* member = id == kPathName     ? "PathName"
-                       : id == kFileName   ? "FileName"
-                       : id == kSaveAsFile ? "SaveAsFile"
-                                           : "Delete";
+  const char* member = id == kPathName           ? "PathName"
+                       : id == kFileName         ? "FileName"
+                       : id == kSaveAsFile       ? "SaveAsFile"
+                       : id == kDisplayName      ? "DisplayName"
+                       : id == kType             ? "Type"
+                       : id == kPropertyAccessor ? "PropertyAccessor"
+                                                 : "Delete";
   state_->calls.push_back(std::string(member) + "(" + data_->fileName + ")");
-  const bool property = id == kPathName || id == kFileName;
+  const bool property =
+      id == kPathName || id == kFileName || id == kDisplayName || id == kType || id == kPropertyAccessor;
   if (property ? !IsPropertyGet(flags) : !IsMethodCall(flags)) return DISP_E_MEMBERNOTFOUND;
   if (params.cArgs != (id == kSaveAsFile ? 1u : 0u)) return DISP_E_BADPARAMCOUNT;
   if (HRESULT hr = state_->faults.Next(member, data_->fileName); FAILED(hr)) return hr;
@@ -132,12 +152,22 @@ HRESULT AttachmentObject::Call(DISPID id, WORD flags, const DISPPARAMS& params, 
     case kFileName:
       ReturnString(result, data_->fileName);
       return S_OK;
+    case kDisplayName:
+      ReturnString(result, data_->displayName);
+      return S_OK;
+    case kType:
+      ReturnLong(result, data_->type);
+      return S_OK;
+    case kPropertyAccessor:
+      ReturnObject(result, PropertyAccessorObject::Create(state_, data_).Detach());
+      return S_OK;
     case kSaveAsFile: {
       const VARIANT* arg = Argument(params, 0);
       std::string path;
       if (!arg) return DISP_E_PARAMNOTFOUND;
       if (HRESULT hr = ArgumentAsString(*arg, path); FAILED(hr)) return hr;
       state_->RunHooks("SaveAsFile", path);
+      if (data_->type == kOleObject) return kCannotSaveThisType;
       return WriteWholeFile(path, data_->content);
     }
     case kDelete:
@@ -145,6 +175,43 @@ HRESULT AttachmentObject::Call(DISPID id, WORD flags, const DISPPARAMS& params, 
       return S_OK;
   }
   return DISP_E_MEMBERNOTFOUND;
+}
+
+ComPtr<PropertyAccessorObject> PropertyAccessorObject::Create(std::shared_ptr<ItemState> state,
+                                                             std::shared_ptr<AttachmentData> data) {
+  return ComPtr<PropertyAccessorObject>::Adopt(new PropertyAccessorObject(std::move(state), std::move(data)));
+}
+
+PropertyAccessorObject::PropertyAccessorObject(std::shared_ptr<ItemState> state, std::shared_ptr<AttachmentData> data)
+    : ItemDispatch({{L"GetProperty", kGetProperty}}), state_(std::move(state)), data_(std::move(data)) {
+  ++state_->liveObjects;
+}
+
+PropertyAccessorObject::~PropertyAccessorObject() { --state_->liveObjects; }
+
+HRESULT PropertyAccessorObject::Call(DISPID id, WORD flags, const DISPPARAMS& params, VARIANT* result) {
+  if (id != kGetProperty || !IsMethodCall(flags)) return DISP_E_MEMBERNOTFOUND;
+  const VARIANT* arg = Argument(params, 0);
+  if (!arg || params.cArgs != 1) return DISP_E_BADPARAMCOUNT;
+  std::string name;
+  if (HRESULT hr = ArgumentAsString(*arg, name); FAILED(hr)) return hr;
+  state_->calls.push_back("GetProperty(" + data_->fileName + ", " + name.substr(name.rfind('/') + 1) + ")");
+  if (HRESULT hr = state_->faults.Next("GetProperty", data_->fileName); FAILED(hr)) return hr;
+  const std::wstring tag = Utf8ToWide(name);
+  auto is = [&](const wchar_t* t) { return CompareStringW(LOCALE_INVARIANT, NORM_IGNORECASE, tag.c_str(), -1, t, -1) == CSTR_EQUAL; };
+  if (is(kContentIdTag) && data_->contentId) {
+    ReturnString(result, *data_->contentId);
+  } else if (is(kHiddenTag) && data_->hidden) {
+    if (result) {
+      result->vt = VT_BOOL;
+      result->boolVal = *data_->hidden ? VARIANT_TRUE : VARIANT_FALSE;
+    }
+  } else if (is(kAttachFlagsTag) && data_->attachFlags) {
+    ReturnLong(result, *data_->attachFlags);
+  } else {
+    return kPropertyNotFound;
+  }
+  return S_OK;
 }
 
 }  // namespace pravel::standin

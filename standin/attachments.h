@@ -3,7 +3,9 @@
 // them out: a new object for every Attachments and Item call, each working on
 // the item's shared state.
 //   Attachments: Count, Item(index 1..Count), Add(Source, Type, Position, DisplayName)
-//   Attachment:  PathName, FileName, SaveAsFile(path), Delete()
+//   Attachment:  PathName, FileName, DisplayName, Type, SaveAsFile(path),
+//                Delete(), PropertyAccessor (Outlook 2007 and later)
+//   PropertyAccessor: GetProperty(schema name of a MAPI property)
 #include <memory>
 
 #include "item_dispatch.h"
@@ -32,6 +34,21 @@ class AttachmentObject final : public ItemDispatch {
  private:
   AttachmentObject(std::shared_ptr<ItemState> state, std::shared_ptr<AttachmentData> data);
   ~AttachmentObject() override;
+  HRESULT Call(DISPID id, WORD flags, const DISPPARAMS& params, VARIANT* result) override;
+  bool Offers(DISPID id) const override;
+
+  std::shared_ptr<ItemState> state_;
+  std::shared_ptr<AttachmentData> data_;
+};
+
+class PropertyAccessorObject final : public ItemDispatch {
+ public:
+  static ComPtr<PropertyAccessorObject> Create(std::shared_ptr<ItemState> state,
+                                               std::shared_ptr<AttachmentData> data);
+
+ private:
+  PropertyAccessorObject(std::shared_ptr<ItemState> state, std::shared_ptr<AttachmentData> data);
+  ~PropertyAccessorObject() override;
   HRESULT Call(DISPID id, WORD flags, const DISPPARAMS& params, VARIANT* result) override;
 
   std::shared_ptr<ItemState> state_;

@@ -2,7 +2,7 @@
 
 #include <windows.h>
 
-#include "win/ansi.h"
+#include "win/utf8.h"
 #include "win/variant.h"
 
 namespace pravel::standin {
@@ -43,7 +43,8 @@ HRESULT ItemDispatch::GetIDsOfNames(REFIID, LPOLESTR* names, UINT count, LCID, D
   HRESULT hr = S_OK;
   for (UINT i = 0; i < count; ++i) ids[i] = DISPID_UNKNOWN;
   for (const Member& m : members_) {
-    if (names[0] && CompareStringW(LOCALE_INVARIANT, NORM_IGNORECASE, names[0], -1, m.name, -1) == CSTR_EQUAL)
+    if (names[0] && Offers(m.id) &&
+        CompareStringW(LOCALE_INVARIANT, NORM_IGNORECASE, names[0], -1, m.name, -1) == CSTR_EQUAL)
       ids[0] = m.id;
   }
   if (ids[0] == DISPID_UNKNOWN || count > 1) hr = DISP_E_UNKNOWNNAME;
@@ -56,7 +57,7 @@ HRESULT ItemDispatch::Invoke(DISPID id, REFIID, LCID, WORD flags, DISPPARAMS* pa
   const DISPPARAMS& p = params ? *params : none;
   if (p.cNamedArgs > 0) return DISP_E_NONAMEDARGS;
   bool known = false;
-  for (const Member& m : members_) known = known || m.id == id;
+  for (const Member& m : members_) known = known || (m.id == id && Offers(id));
   if (!known) return DISP_E_MEMBERNOTFOUND;
   if (result) VariantInit(result);
   // The object must outlive its own member call (Delete may drop the last outside reference).
@@ -86,7 +87,7 @@ HRESULT ArgumentAsString(const VARIANT& argument, std::string& value) {
   HRESULT hr = VariantChangeType(converted.Put(), const_cast<VARIANT*>(&argument), 0, VT_BSTR);
   if (FAILED(hr)) return DISP_E_TYPEMISMATCH;
   BSTR b = converted.Get().bstrVal;
-  value = WideToAnsi({b ? b : L"", SysStringLen(b)});
+  value = WideToUtf8({b ? b : L"", SysStringLen(b)});
   return S_OK;
 }
 
@@ -99,7 +100,7 @@ void ReturnLong(VARIANT* result, long value) {
 void ReturnString(VARIANT* result, const std::string& value) {
   if (!result) return;
   result->vt = VT_BSTR;
-  result->bstrVal = Bstr::FromAnsi(value).Detach();
+  result->bstrVal = Bstr(std::wstring_view(Utf8ToWide(value))).Detach();
 }
 
 void ReturnObject(VARIANT* result, IDispatch* object) {

@@ -42,6 +42,9 @@ class ItemDispatch : public IDispatch {
   // The member's work. `params` holds the arguments last one first and no
   // named ones; `result` may be null.
   virtual HRESULT Call(DISPID id, WORD flags, const DISPPARAMS& params, VARIANT* result) = 0;
+  // Whether the object has the member at all: an older Outlook lacks some,
+  // and neither finds nor runs them.
+  virtual bool Offers(DISPID) const { return true; }
 
  private:
   std::vector<Member> members_;
@@ -57,6 +60,7 @@ inline bool IsMethodCall(WORD flags) { return flags & DISPATCH_METHOD; }
 // it out (missing, or the "parameter not found" error value).
 const VARIANT* Argument(const DISPPARAMS& params, UINT i);
 HRESULT ArgumentAsLong(const VARIANT& argument, long& value);
+// Strings in UTF-8 on the stand-in's side, as BSTR on the caller's.
 HRESULT ArgumentAsString(const VARIANT& argument, std::string& value);
 
 // Results handed to the caller.

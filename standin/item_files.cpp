@@ -1,6 +1,9 @@
 #include "item_files.h"
 
+#include <algorithm>
+
 #include "win/handles.h"
+#include "win/utf8.h"
 
 namespace pravel::standin {
 namespace {
@@ -13,7 +16,7 @@ HRESULT LastError() {
 }  // namespace
 
 HRESULT ReadWholeFile(const std::string& path, std::string& content) {
-  FileHandle file(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+  FileHandle file(CreateFileW(Utf8ToWide(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                               FILE_ATTRIBUTE_NORMAL, nullptr));
   if (!file) return LastError();
   LARGE_INTEGER size;
@@ -28,7 +31,7 @@ HRESULT ReadWholeFile(const std::string& path, std::string& content) {
 }
 
 HRESULT WriteWholeFile(const std::string& path, const std::string& content) {
-  FileHandle file(CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
+  FileHandle file(CreateFileW(Utf8ToWide(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
                               nullptr));
   if (!file) return LastError();
   DWORD written = 0;
@@ -37,6 +40,24 @@ HRESULT WriteWholeFile(const std::string& path, const std::string& content) {
        written != content.size()))
     return LastError();
   return S_OK;
+}
+
+HRESULT MakeFolder(const std::string& path) {
+  if (!CreateDirectoryW(Utf8ToWide(path).c_str(), nullptr) && GetLastError() != ERROR_ALREADY_EXISTS) return LastError();
+  return S_OK;
+}
+
+std::vector<std::string> FilesIn(const std::string& folder) {
+  const std::string dir = folder.empty() || folder.back() == '\\' ? folder : folder + '\\';
+  std::vector<std::string> files;
+  WIN32_FIND_DATAW entry;
+  FindHandle search(FindFirstFileW(Utf8ToWide(dir + "*").c_str(), &entry));
+  if (!search) return files;
+  do {
+    if (!(entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) files.push_back(dir + WideToUtf8(entry.cFileName));
+  } while (FindNextFileW(search.Get(), &entry));
+  std::sort(files.begin(), files.end());
+  return files;
 }
 
 }  // namespace pravel::standin

@@ -5,12 +5,24 @@
 #include <windows.h>
 
 #include <functional>
+#include <optional>
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace pravel::standin {
 
+// Attachment.Type as Outlook answers it.
+enum AttachmentType : long {
+  kByValue = 1,
+  kByReference = 4,
+  // An Outlook item attached to the message; SaveAsFile writes a .msg file.
+  kEmbeddedItem = 5,
+  // An OLE object in an RTF body; SaveAsFile fails, as in Outlook.
+  kOleObject = 6,
+};
+
+// Every text is UTF-8 (BSTR towards the caller).
 struct AttachmentData {
   // The file the attachment is linked to; empty for a content-only attachment.
   std::string pathName;
@@ -18,7 +30,20 @@ struct AttachmentData {
   // The name the recipient sees.
   std::string displayName;
   std::string content;
+  long type = kByValue;
+  // MAPI properties that PropertyAccessor.GetProperty reads; one not set is
+  // one the attachment lacks, and GetProperty fails for it, as in Outlook.
+  std::optional<std::string> contentId{};    // PR_ATTACH_CONTENT_ID
+  std::optional<bool> hidden{};              // PR_ATTACHMENT_HIDDEN
+  std::optional<long> attachFlags{};         // PR_ATTACH_FLAGS
 };
+
+// Which Outlook the item answers as: Outlook 2000 has no BodyFormat, and
+// only 2007 and later have PropertyAccessor.
+enum class OutlookVersion { k2000, k2002, k2007 };
+
+// MailItem.BodyFormat.
+enum BodyFormat : long { kPlainBody = 1, kHtmlBody = 2, kRichTextBody = 3 };
 
 // A planned failure: calls of `member`, counted from 1, starting with call
 // `call`, return `hr` without doing anything, `times` calls in a row (0: every
@@ -53,6 +78,9 @@ using CallHook = std::function<void(const std::string& argument)>;
 
 struct ItemState {
   std::vector<std::shared_ptr<AttachmentData>> attachments;
+  OutlookVersion version = OutlookVersion::k2007;
+  long bodyFormat = kPlainBody;
+  std::string htmlBody;
   ItemFaults faults;
   // One entry per call that reached the item's objects, such as "Count",
   // "Item(2)", "PathName(b.txt)", "Add(attachment.ZIP)".

@@ -9,7 +9,7 @@
 namespace pravel::standin {
 namespace {
 
-enum : DISPID { kAttachments = 1 };
+enum : DISPID { kAttachments = 1, kBodyFormatMember, kHtmlBodyMember };
 
 std::string Read(const std::string& path) {
   std::string content;
@@ -21,14 +21,17 @@ void Write(const std::string& path, const std::string& content) {
   if (FAILED(WriteWholeFile(path, content))) throw std::runtime_error("cannot write " + path);
 }
 
-void MakeFolder(const std::string& folder) {
-  if (!CreateDirectoryA(folder.c_str(), nullptr) && GetLastError() != ERROR_ALREADY_EXISTS)
-    throw std::runtime_error("cannot create " + folder);
+void Folder(const std::string& folder) {
+  if (FAILED(MakeFolder(folder))) throw std::runtime_error("cannot create " + folder);
 }
 
 }  // namespace
 
-MailItem::MailItem() : ItemDispatch({{L"Attachments", kAttachments}}), state_(std::make_shared<ItemState>()) {}
+MailItem::MailItem()
+    : ItemDispatch({{L"Attachments", kAttachments}, {L"BodyFormat", kBodyFormatMember}, {L"HTMLBody", kHtmlBodyMember}}),
+      state_(std::make_shared<ItemState>()) {}
+
+bool MailItem::Offers(DISPID id) const { return id != kBodyFormatMember || state_->version != OutlookVersion::k2000; }
 
 ComPtr<MailItem> MailItem::Create() { return ComPtr<MailItem>::Adopt(new MailItem()); }
 
@@ -59,19 +62,31 @@ std::vector<AttachmentData> MailItem::Attachments() const {
 
 void MailItem::WriteReceived(const std::string& folder) const {
   const std::string dir = AppendBackslash(folder);
-  MakeFolder(dir);
+  Folder(dir);
   std::string manifest;
   int position = 0;
   for (const auto& a : state_->attachments) {
     const std::string number = std::to_string(++position);
     manifest += number + "\t" + a->displayName + "\t" + a->fileName + "\n";
-    MakeFolder(dir + number);
+    Folder(dir + number);
     if (!a->fileName.empty()) Write(dir + number + "\\" + a->fileName, a->content);
   }
   Write(dir + "attachments.txt", manifest);
 }
 
 HRESULT MailItem::Call(DISPID id, WORD flags, const DISPPARAMS& params, VARIANT* result) {
+  if (id == kBodyFormatMember || id == kHtmlBodyMember) {
+    const char* member = id == kBodyFormatMember ? "BodyFormat" : "HTMLBody";
+    state_->calls.push_back(member);
+    if (!IsPropertyGet(flags)) return DISP_E_MEMBERNOTFOUND;
+    if (HRESULT hr = state_->faults.Next(member, {}); FAILED(hr)) return hr;
+    if (id == kBodyFormatMember) {
+      ReturnLong(result, state_->bodyFormat);
+    } else {
+      ReturnString(result, state_->htmlBody);
+    }
+    return S_OK;
+  }
   if (id != kAttachments) return DISP_E_MEMBERNOTFOUND;
   state_->calls.push_back("Attachments");
   if (!IsPropertyGet(flags)) return DISP_E_MEMBERNOTFOUND;

@@ -1,8 +1,9 @@
 #pragma once
-// The stand-in's mail item: the one member the add-in reaches, Attachments,
-// late-bound by name; and, for tests and the demo, building the item,
-// planning failures, reading the log of calls and seeing what a recipient
-// receives.
+// The stand-in's mail item: the members the add-in reaches, late-bound by
+// name (Attachments, BodyFormat, HTMLBody), answering as the Outlook it is
+// set to be; and, for tests and the demo, building the item, planning
+// failures, reading the log of calls and seeing what a recipient receives.
+// Every text, names and paths included, is UTF-8.
 #include <memory>
 #include <string>
 #include <vector>
@@ -32,8 +33,16 @@ class MailItem final : public ItemDispatch {
   // file-name part.
   void AddFile(const std::string& path, AttachmentKind kind = AttachmentKind::ContentOnly);
   void AddContent(const std::string& fileName, const std::string& content, const std::string& displayName = {});
-  // Exactly as given, for attachments no user could make.
+  // Exactly as given: any type, properties, names.
   void AddAttachment(AttachmentData data);
+
+  // The body: its format and its HTML text (HTMLBody).
+  void SetBody(long format, std::string html) {
+    state_->bodyFormat = format;
+    state_->htmlBody = std::move(html);
+  }
+  // The Outlook the item answers as (2007, with every member, unless told).
+  void ActAs(OutlookVersion version) { state_->version = version; }
 
   // The attachments as they stand, in order: what a recipient receives.
   std::vector<AttachmentData> Attachments() const;
@@ -54,6 +63,7 @@ class MailItem final : public ItemDispatch {
  private:
   MailItem();
   HRESULT Call(DISPID id, WORD flags, const DISPPARAMS& params, VARIANT* result) override;
+  bool Offers(DISPID id) const override;
 
   std::shared_ptr<ItemState> state_;
 };

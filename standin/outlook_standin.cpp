@@ -4,10 +4,14 @@
 // sends a message with the given files and writes what the recipient
 // receives into a folder, and quits as Outlook quits. It knows the add-ins
 // only through the registry and COM.
-//   OutlookStandIn [--options] [--received FOLDER] [FILE|FOLDER...]
+//   OutlookStandIn [--options] [--received FOLDER] [--body HTMLFILE]
+//                  [--outlook 2000|2002|2007] [FILE|FOLDER...]
 // A folder stands for the files directly in it, by name. Without
 // --received, what the recipient receives goes to "received" in the current
-// folder. Exit codes: 0 done, 1 the send was cancelled or what was received
+// folder. --body makes the message an HTML one with that file's text (UTF-8)
+// as its body; --outlook sets which Outlook the message answers as (2007, with
+// PropertyAccessor, unless told). Names may be in any script: the command
+// line is read as UTF-16, and everything printed is UTF-8. Exit codes: 0 done, 1 the send was cancelled or what was received
 // could not be written, 2 wrong arguments, 3 COM cannot start.
 #include <windows.h>
 #include <ole2.h>
@@ -18,39 +22,48 @@
 #include <string>
 #include <vector>
 
-#include "list_files.h"
+#include <shellapi.h>
+
+#include "item_files.h"
 #include "mail_item.h"
 #include "outlook.h"
 #include "path.h"
 #include "win/ansi.h"
+#include "win/utf8.h"
 
 namespace {
 
 using pravel::standin::LoadedAddIn;
 using pravel::standin::MailItem;
 using pravel::standin::Outlook;
+using pravel::standin::OutlookVersion;
 
 struct Options {
   bool options = false;
   std::string received = "received";
+  std::string body;
+  OutlookVersion version = OutlookVersion::k2007;
   std::vector<std::string> paths;
 };
 
 int Usage() {
-  std::fprintf(stderr, "usage: OutlookStandIn [--options] [--received FOLDER] [FILE|FOLDER...]\n");
+  std::fprintf(stderr,
+               "usage: OutlookStandIn [--options] [--received FOLDER] [--body HTMLFILE] [--outlook 2000|2002|2007] "
+               "[FILE|FOLDER...]\n");
   return 2;
 }
 
+// Paths are UTF-8.
 std::string FullPath(const std::string& path) {
-  char full[MAX_PATH];
-  DWORD n = GetFullPathNameA(path.c_str(), MAX_PATH, full, nullptr);
-  return n && n < MAX_PATH ? std::string(full) : path;
+  wchar_t full[MAX_PATH];
+  DWORD n = GetFullPathNameW(pravel::Utf8ToWide(path).c_str(), MAX_PATH, full, nullptr);
+  return n && n < MAX_PATH ? pravel::WideToUtf8(full) : path;
 }
 
 // The files to attach, in order; false when a path names nothing.
 bool CollectFiles(const std::vector<std::string>& paths, std::vector<std::string>& files) {
   for (const std::string& path : paths) {
-    const DWORD attributes = GetFileAttributesA(path.c_str());
+    const DWORD attributes = GetFileAttributesW(pravel::Utf8ToWide(path).c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES) {
       std::fprintf(stderr, "OutlookStandIn: no such file or folder: %s\n", path.c_str());
       return false;
@@ -59,8 +72,7 @@ bool CollectFiles(const std::vector<std::string>& paths, std::vector<std::string
       files.push_back(FullPath(path));
       continue;
     }
-    std::vector<std::string> found = pravel::ListFiles(FullPath(path), "*.*", false);
-    std::sort(found.begin(), found.end());
+    std::vector<std::string> found = pravel::standin::FilesIn(FullPath(path));
     files.insert(files.end(), found.begin(), found.end());
   }
   return true;
@@ -110,8 +122,18 @@ void PrintAttachments(const MailItem& item) {
   }
 }
 
-int Send(Outlook& outlook, const std::vector<std::string>& files, const std::string& received) {
+int Send(Outlook& outlook, const std::vector<std::string>& files, const Options& options) {
   pravel::ComPtr<MailItem> item = MailItem::FromFiles(files);
+  item->ActAs(options.version);
+  if (!options.body.empty()) {
+    std::string html;
+    if (FAILED(pravel::standin::ReadWholeFile(FullPath(options.body), html))) {
+      std::fprintf(stderr, "OutlookStandIn: cannot read %s\n", options.body.c_str());
+      return 2;
+    }
+    item->SetBody(pravel::standin::kHtmlBody, html);
+    std::printf("\nThe message's body is HTML, from %s.", options.body.c_str());
+  }
   std::printf("\nA message is sent with %zu attachment(s) (position, display name, file name, size):\n",
               files.size());
   PrintAttachments(*item.Get());
@@ -121,7 +143,7 @@ int Send(Outlook& outlook, const std::vector<std::string>& files, const std::str
   }
   std::printf("The recipient receives:\n");
   PrintAttachments(*item.Get());
-  const std::string folder = pravel::AppendBackslash(FullPath(received));
+  const std::string folder = pravel::AppendBackslash(FullPath(options.received));
   item->WriteReceived(folder);
   std::printf("Received: %s\n", folder.c_str());
   return 0;
@@ -144,14 +166,20 @@ int Run(const Options& options) {
   PrintStart(outlook);
   if (options.options) ShowOptions(outlook);
   int rc = 0;
-  if (!files.empty()) rc = Send(outlook, files, options.received);
+  if (!files.empty()) rc = Send(outlook, files, options);
   PrintQuit(outlook.Quit());
   return rc;
 }
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int main() {
+  int argc = 0;
+  wchar_t** wide = CommandLineToArgvW(GetCommandLineW(), &argc);
+  if (!wide) return Usage();
+  std::vector<std::string> argv;
+  for (int i = 0; i < argc; ++i) argv.push_back(pravel::WideToUtf8(wide[i]));
+  LocalFree(wide);
   Options options;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
@@ -159,6 +187,19 @@ int main(int argc, char** argv) {
       options.options = true;
     } else if (arg == "--received" && i + 1 < argc) {
       options.received = argv[++i];
+    } else if (arg == "--body" && i + 1 < argc) {
+      options.body = argv[++i];
+    } else if (arg == "--outlook" && i + 1 < argc) {
+      const std::string v = argv[++i];
+      if (v == "2000") {
+        options.version = OutlookVersion::k2000;
+      } else if (v == "2002") {
+        options.version = OutlookVersion::k2002;
+      } else if (v == "2007") {
+        options.version = OutlookVersion::k2007;
+      } else {
+        return Usage();
+      }
     } else if (arg.rfind("--", 0) == 0) {
       return Usage();
     } else {

@@ -6,7 +6,7 @@ import sys
 import zipfile
 
 received = pathlib.Path(sys.argv[1])
-lines = (received / "attachments.txt").read_text(encoding="latin-1").splitlines()
+lines = (received / "attachments.txt").read_text(encoding="utf-8").splitlines()
 assert lines == ["1\tCompressed Attachments\tattachment.ZIP"], lines
 with zipfile.ZipFile(received / "1" / "attachment.ZIP") as archive:
     assert archive.testzip() is None

@@ -7,7 +7,7 @@ the expected page for the archive type, byte for byte.
 check_received.py RECEIVED_DIR SAMPLES_DIR NOTE_TEMPLATE CASE:TYPE...
 
 Each case folder holds attachments.txt (position, display name, file name per
-line, in code page 1252) and one folder per attachment with its file. In the
+line, in UTF-8) and one folder per attachment with its file. In the
 note template, @TYPE@ stands for the archive type.
 """
 import os
@@ -27,20 +27,21 @@ def run(*command):
 
 
 def tree(folder):
-    """Every file below folder by its relative name (bytes), with its content."""
+    """Every file directly in folder by its name (bytes), with its content;
+    what a sub-folder holds is not attached."""
     files = {}
     root = os.fsencode(folder)
-    for here, _, names in os.walk(root):
-        for name in names:
-            path = os.path.join(here, name)
+    for name in os.listdir(root):
+        path = os.path.join(root, name)
+        if os.path.isfile(path):
             with open(path, "rb") as f:
-                files[os.path.relpath(path, root)] = f.read()
+                files[name] = f.read()
     return files
 
 
 def check_case(received, samples, template, case, archive_type):
     folder = os.path.join(received, case)
-    with open(os.path.join(folder, "attachments.txt"), encoding="cp1252") as f:
+    with open(os.path.join(folder, "attachments.txt"), encoding="utf-8") as f:
         rows = [tuple(line.split("\t")) for line in f.read().splitlines()]
     archive_name = "attachment." + archive_type
     expected_rows = [("1", "How to Extract the Attachments", "attachment.html"),

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "list_files.h"
+#include "item_files.h"
 #include "mail_item.h"
 #include "outlook.h"
 #include "path.h"
@@ -117,11 +118,11 @@ Names FileNames(const standin::MailItem& item) {
 // The samples as a user attaches them, sent through the stand-in; what the
 // recipient receives is written to `received`.
 ComPtr<standin::MailItem> SendSamples(Outlook& outlook, const std::string& samples, const std::string& received) {
-  std::vector<std::string> files = ListFiles(samples, "*.*", false);
-  std::sort(files.begin(), files.end());
+  std::vector<std::string> files = standin::FilesIn(samples);
   ComPtr<standin::MailItem> item = standin::MailItem::FromFiles(files);
   EXPECT_EQ(DisplayNames(*item.Get()),
-            (Names{"Letter.rtf", "Pr\xE4sentation.txt", "Quarterly figures.csv", "Site plan.png"}));
+            (Names{"Letter.rtf", "Präsentation.txt", "Quarterly figures.csv", "Site plan.png", "logo.png",
+                    "Годовой отчёт.txt"}));
   EXPECT_TRUE(outlook.App().Send(item.Get()));
   item->WriteReceived(received);
   return item;

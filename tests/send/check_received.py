@@ -1,12 +1,14 @@
 #!/usr/bin/env python3
 """Checks what the recipients of the send test's items receive, with tools
-that share nothing with our engine: python's zipfile and tarfile, and bsdtar.
+that share nothing with our engine: python's zipfile and tarfile, bsdtar and
+unzip. Entry names are compared byte for byte, as UTF-8.
 
 check_received.py RECEIVED_DIR CASE...
 
 Each case folder holds attachments.txt (position, display name, file name per
 line), one folder per attachment with its content, and expected.txt (archive
-entry name and hex content per line; empty when no archive is expected).
+entry name and hex content per line; empty when no archive is expected), all
+in UTF-8.
 """
 import os
 import subprocess
@@ -25,7 +27,7 @@ def fail(case, message):
 
 def read_rows(folder):
     rows = []
-    with open(os.path.join(folder, "attachments.txt"), encoding="latin-1") as f:
+    with open(os.path.join(folder, "attachments.txt"), encoding="utf-8") as f:
         for line in f.read().splitlines():
             position, shown, name = line.split("\t")
             rows.append((position, shown, name))
@@ -34,29 +36,41 @@ def read_rows(folder):
 
 def read_expected(folder):
     expected = {}
-    with open(os.path.join(folder, "expected.txt"), encoding="latin-1") as f:
-        for line in f.read().splitlines():
-            name, content = line.split("\t")
-            expected[name] = bytes.fromhex(content)
+    with open(os.path.join(folder, "expected.txt"), "rb") as f:
+        for line in f.read().split(b"\n"):
+            if not line:
+                continue
+            name, content = line.split(b"\t")
+            expected[name] = bytes.fromhex(content.decode("ascii"))
     return expected
 
 
+# The tools write the names as UTF-8.
+ENV = dict(os.environ, LC_ALL="C.UTF-8")
+
+
+def zip_name(info):
+    """The name's bytes: UTF-8 when bit 11 says so, else code page 437."""
+    return info.filename.encode("utf-8" if info.flag_bits & 0x800 else "cp437")
+
+
 def archive_entries(path):
-    """Entry names in archive order and their contents, read by python."""
+    """Entry names (bytes) in archive order and their contents, read by python."""
     lower = path.lower()
     if lower.endswith(".zip"):
         with zipfile.ZipFile(path) as z:
             if z.testzip() is not None:
                 raise ValueError("a CRC does not match")
-            return [(i.filename, z.read(i)) for i in z.infolist()]
+            return [(zip_name(i), z.read(i)) for i in z.infolist()]
     mode = "r:gz" if lower.endswith(".tgz") else "r:"
-    with tarfile.open(path, mode) as t:
-        return [(m.name, t.extractfile(m).read()) for m in t.getmembers() if m.isfile()]
+    with tarfile.open(path, mode, encoding="utf-8") as t:
+        return [(m.name.encode("utf-8", "surrogateescape"), t.extractfile(m).read())
+                for m in t.getmembers() if m.isfile()]
 
 
-def bsdtar_names(path):
-    out = subprocess.run(["bsdtar", "-tf", path], check=True, capture_output=True).stdout
-    return out.decode("latin-1").splitlines()
+def tool_names(command):
+    out = subprocess.run(command, check=True, capture_output=True, env=ENV).stdout
+    return [n for n in out.split(b"\n") if n and not n.endswith(b"/")]
 
 
 def check_note(case, path):
@@ -98,9 +112,13 @@ def check_case(root, case):
     for n, content in entries:
         if n in expected and content != expected[n]:
             errors += fail(case, f"{n} holds {content!r}, expected {expected[n]!r}")
-    listed = [n for n in bsdtar_names(path) if not n.endswith("/")]
+    listed = tool_names(["bsdtar", "-tf", path])
     if listed != names:
         errors += fail(case, f"bsdtar lists {listed}, python {names}")
+    if path.lower().endswith(".zip"):
+        listed = tool_names(["unzip", "-Z1", path])
+        if listed != names:
+            errors += fail(case, f"unzip lists {listed}, python {names}")
     return errors
 
 

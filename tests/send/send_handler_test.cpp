@@ -118,7 +118,9 @@ TEST_F(SendHandler, WalksFromTheLastAttachmentToTheFirst) {
   Send(item.Get());
   std::vector<std::string> walk;
   for (const std::string& call : item->Calls()) {
-    if (call.find('(') != std::string::npos && call.rfind("Item(", 0) != 0) walk.push_back(call);
+    const bool read = call.rfind("PathName(", 0) == 0 || call.rfind("FileName(", 0) == 0;
+    const bool change = call.rfind("SaveAsFile(", 0) == 0 || call.rfind("Delete(", 0) == 0 || call.rfind("Add(", 0) == 0;
+    if (read || change) walk.push_back(call);
   }
   // Both names are read before anything changes, and every attachment is
   // saved; only once the archive exists are the merged ones deleted, the
@@ -135,7 +137,12 @@ TEST_F(SendHandler, WalksFromTheLastAttachmentToTheFirst) {
     if (call == "Count" || call.rfind("Item(", 0) == 0 || call.rfind("Add(", 0) == 0) {
       ASSERT_GT(i, 0u);
       EXPECT_EQ(calls[i - 1], "Attachments") << call;
-    } else if (call != "Attachments") {
+    } else if (call.rfind("GetProperty(", 0) == 0) {
+      ASSERT_GT(i, 2u);
+      EXPECT_EQ(calls[i - 1].rfind("PropertyAccessor(", 0), 0u) << call;
+      EXPECT_EQ(calls[i - 2].rfind("Item(", 0), 0u) << call;
+      EXPECT_EQ(calls[i - 3], "Attachments") << call;
+    } else if (call != "Attachments" && call != "BodyFormat" && call != "HTMLBody") {
       ASSERT_GT(i, 1u);
       EXPECT_EQ(calls[i - 1].rfind("Item(", 0), 0u) << call;
       EXPECT_EQ(calls[i - 2], "Attachments") << call;
