@@ -3,7 +3,6 @@
 #include <windows.h>
 
 #include "OstrelAPI.h"
-#include "path.h"
 #include "settings.h"
 #include "text/comma_text.h"
 #include "win/ansi.h"

@@ -1,15 +1,16 @@
 #pragma once
 // The send handler: Outlook is about to send `item`. Every attachment that is
-// not already an archive of the configured type is taken off and merged into
-// one archive, attached as "Compressed Attachments", followed by the
-// extraction note when that is switched on. An archive type that the engine
-// cannot create gives a message box and sets `cancel` (to -1); no other path
-// writes it.
+// not already an archive of the configured type, and that the message does
+// not need where it is (pictures its HTML body shows, hidden attachments, OLE
+// objects: kept_attachments.h), is merged into one archive, which takes their
+// place as "Compressed Attachments", followed by the extraction note when
+// that is switched on. An archive type that the engine cannot create gives a
+// message box and sets `cancel` (to -1); no other path writes it.
 //
-// Nothing is raised to the caller and no attachment is lost: an attachment
-// leaves the item only once its content is in the work folder, and when the
-// send fails before the archive is on the item, every attachment taken off is
-// put back where it was and the item goes as it came.
+// Nothing is raised to the caller and no attachment is lost: nothing leaves
+// the item before the archive holding its content exists, so a failure
+// before that leaves the item as it came; a failure while the attachments
+// are deleted or the archive added puts back what was deleted.
 #include <oaidl.h>
 
 #include <cstdint>

@@ -1,34 +1,54 @@
 // Archives merged through the DLL for the independent tools, which read them
 // back natively (the engine_check_* entries): the project's fixtures, with
-// names in code page 1252, its samples, and each corpus set that is there.
+// names in code page 1252, its samples and each corpus set that is there,
+// named in UTF-8.
 // OSTREL_ARCHIVES, OSTREL_FIXTURES, OSTREL_SAMPLES and OSTREL_CORPUS give the
 // folders as Unix paths.
 #include <windows.h>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 
+#include "OstrelAPI.h"
 #include "dll_test_util.h"
 #include "temp_dir.h"
+#include "text/comma_text.h"
+#include "win/handles.h"
+#include "win/utf8.h"
 
 namespace ostrel {
 namespace {
 
 const char* const kTypes[] = {"zip", "tar", "tgz"};
 
-// Merges `files` into OUT\SET.zip, .tar and .tgz, none of them left from before.
-void MergeEach(const std::string& out, const std::string& set, const std::vector<std::string>& files) {
+// Merges `files` into OUT\SET.zip, .tar and .tgz, none of them left from
+// before; `flags` as CreateMergedArchive takes them.
+void MergeEach(const std::string& out, const std::string& set, const std::vector<std::string>& files,
+               int32_t flags = 0) {
   for (const char* type : kTypes) {
     const std::string archive = out + "\\" + set + "." + type;
     DeleteFileA(archive.c_str());
-    EXPECT_TRUE(test::Merge(archive, files)) << archive;
+    LoadPlugIns();
+    EXPECT_NE(CreateMergedArchive(archive.c_str(), flags, pravel::WriteCommaText(files).c_str(), "Shell"), 0)
+        << archive;
+    FreePlugIns();
   }
 }
 
+// The files directly in `folder`, by their UTF-8 paths: sample names may be
+// in any script.
 std::vector<std::string> FilesOf(const std::string& folder) {
   std::vector<std::string> files;
-  for (const std::string& name : test::FolderEntries(folder)) files.push_back(folder + "\\" + name);
+  WIN32_FIND_DATAW entry;
+  pravel::FindHandle search(FindFirstFileW(pravel::Utf8ToWide(folder + "\\*").c_str(), &entry));
+  if (!search) return files;
+  do {
+    if (!(entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+      files.push_back(folder + "\\" + pravel::WideToUtf8(entry.cFileName));
+  } while (FindNextFileW(search.Get(), &entry));
+  std::sort(files.begin(), files.end());
   return files;
 }
 
@@ -79,7 +99,7 @@ TEST(ArchivesForTools, Fixtures) {
 TEST(ArchivesForTools, Samples) {
   const std::string samples = test::WinePathFromEnv("OSTREL_SAMPLES");
   ASSERT_FALSE(samples.empty());
-  MergeEach(test::WinePathFromEnv("OSTREL_ARCHIVES"), "samples", FilesOf(samples));
+  MergeEach(test::WinePathFromEnv("OSTREL_ARCHIVES"), "samples", FilesOf(samples), kOstrelMergeUtf8);
 }
 
 TEST(ArchivesForTools, CorpusSets) {
@@ -88,7 +108,8 @@ TEST(ArchivesForTools, CorpusSets) {
   for (const char* set : {"small", "large", "many"}) {
     const std::string folder = corpus + "\\" + set;
     ASSERT_TRUE(pravel::test::FolderExists(folder)) << folder;
-    MergeEach(test::WinePathFromEnv("OSTREL_ARCHIVES"), std::string("corpus-") + set, FilesOf(folder));
+    MergeEach(test::WinePathFromEnv("OSTREL_ARCHIVES"), std::string("corpus-") + set, FilesOf(folder),
+              kOstrelMergeUtf8);
   }
 }
 
