@@ -29,6 +29,8 @@ bool EndsReference(wchar_t c) { return c <= L' ' || std::wstring_view(L"\"'<>()"
 InlineReferences::InlineReferences(std::wstring_view htmlBody) {
   const std::wstring body = Upper(htmlBody);
   for (size_t at = body.find(L"CID:"); at != std::wstring::npos; at = body.find(L"CID:", at + 1)) {
+    // "cid:" begins a reference, not the end of a word ("acid: ...").
+    if (at > 0 && IsCharAlphaNumericW(body[at - 1])) continue;
     size_t end = at + 4;
     while (end < body.size() && !EndsReference(body[end])) ++end;
     if (end > at + 4) references_.push_back(body.substr(at + 4, end - at - 4));

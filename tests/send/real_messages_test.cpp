@@ -5,8 +5,10 @@
 // also checked by python, bsdtar and unzip (check_received.py).
 #include <gtest/gtest.h>
 
+#include "kept_attachments.h"
 #include "send_fixture.h"
 #include "win/ansi.h"
+#include "win/utf8.h"
 
 namespace pravel::test {
 namespace {
@@ -206,6 +208,28 @@ TEST_F(RealMessages, LinkedFilesInAnyScript) {
   ASSERT_EQ(item->Attachments().size(), 1u);
   EXPECT_EQ(GetFileAttributesW(path.c_str()) & FILE_ATTRIBUTE_READONLY, 0u);
   Publish(item.Get(), "linked_unicode", {{"日本語.txt", "nihongo"}});
+}
+
+// How references are found in a body: where they end, letter case, and
+// the two ways an attachment is matched.
+TEST(InlineReferences, MatchWholeReferencesInAnyCase) {
+  const InlineReferences refs(
+      L"<img src=\"cid:Logo-1\"><IMG SRC='CID:image001.png@01D9A1B2.C3D4E5F0'>"
+      L"<td style=\"background: url(cid:back.gif)\">acid:rain.png cid:\u03a7\u03ac\u03c1\u03c4\u03b7\u03c2.png cid:");
+  const struct {
+    const wchar_t* contentId;
+    bool found;
+  } ids[] = {{L"logo-1", true}, {L"LOGO-1", true}, {L"Logo", false}, {L"Logo-10", false},
+             {L"image001.png@01d9a1b2.c3d4e5f0", true}, {L"back.gif", true}, {L"rain.png", false}, {L"", false}};
+  for (const auto& c : ids) EXPECT_EQ(refs.HasContentId(c.contentId), c.found) << WideToUtf8(c.contentId);
+  const struct {
+    const wchar_t* fileName;
+    bool found;
+  } names[] = {{L"image001.png", true}, {L"IMAGE001.PNG", true}, {L"image001", false}, {L"image001.pn", false},
+               {L"back.gif", true}, {L"rain.png", false}, {L"\u03c7\u03ac\u03c1\u03c4\u03b7\u03c2.png", true},
+               {L"", false}};
+  for (const auto& c : names) EXPECT_EQ(refs.HasFileName(c.fileName), c.found) << WideToUtf8(c.fileName);
+  EXPECT_TRUE(InlineReferences(L"<p>no pictures</p>").Empty());
 }
 
 // A member that an Outlook lacks or that fails is not known: the send goes on
