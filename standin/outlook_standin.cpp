@@ -114,11 +114,18 @@ void ShowOptions(Outlook& outlook) {
   std::printf("  Closed with %s.\n", result == IDOK ? "OK" : "Cancel");
 }
 
+// `text` padded with blanks to `width` characters (not bytes: it is UTF-8).
+std::string Padded(const std::string& text, size_t width) {
+  size_t characters = 0;
+  for (unsigned char c : text) characters += (c & 0xC0) != 0x80;
+  return characters < width ? text + std::string(width - characters, ' ') : text;
+}
+
 void PrintAttachments(const MailItem& item) {
   int position = 0;
   for (const auto& a : item.Attachments()) {
-    std::printf("  %d  %-32s %-24s %10zu bytes\n", ++position, a.displayName.c_str(), a.fileName.c_str(),
-                a.content.size());
+    std::printf("  %d  %s %s %10zu bytes\n", ++position, Padded(a.displayName, 32).c_str(),
+                Padded(a.fileName, 24).c_str(), a.content.size());
   }
 }
 
