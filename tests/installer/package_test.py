@@ -25,9 +25,10 @@ import sys
 
 from wine_prefix import Prefix, registry_changes
 
-SETTINGS_KEY = r"HKLM\software\tolvane\pravel\2.0\gizmoras\outlook add-in"
+SETTINGS_KEY = r"\tolvane\pravel\2.0\gizmoras\outlook add-in"
 SETTINGS_KEY_WINDOWS = r"HKLM\SOFTWARE\Tolvane\Pravel\2.0\Gizmoras\Outlook Add-In"
-ADDIN_KEY = r"HKLM\software\microsoft\office\outlook\addins\pvoutlook.pravel"
+ADDIN_KEY = r"\microsoft\office\outlook\addins\pvoutlook.pravel"
+ADDIN_PROGID = r"HKLM\software\classes\pvoutlook.pravel\clsid"
 # A 32-bit package in a 64-bit prefix is listed in the 32-bit view.
 UNINSTALL_KEYS = tuple(root + "\\" for root in (r"HKLM\software\microsoft\windows\currentversion\uninstall",
                                                  r"HKLM\software\wow6432node\microsoft\windows\currentversion\uninstall"))
@@ -85,6 +86,11 @@ class Scenario:
                       self.system_dir + r"\OstrelAPI.dll": "OstrelAPI.dll",
                       self.system_dir + r"\OstrelDLLStub.exe": "OstrelDLLStub.exe"}
         self.logs = os.path.join(args.work, "logs")
+        # Where the package's machine keys and classes land: for a 32-bit
+        # package in a 64-bit prefix, the 32-bit view.
+        wow64 = self.arch == "x86" and args.prefix == "win64"
+        self.software = r"HKLM\software" + (r"\wow6432node" if wow64 else "")
+        self.classes = r"HKLM\software\classes" + (r"\wow6432node" if wow64 else "")
 
     def start(self):
         step(f"a fresh {self.args.prefix} prefix")
@@ -123,8 +129,8 @@ class Scenario:
             with open(os.path.join(bin_dir, name), "rb") as f:
                 check(self.installed_bytes(path) == f.read(), f"{path} is not the build's {name}")
 
-    def settings(self):
-        values = self.prefix.registry().get(SETTINGS_KEY, {})
+    def settings(self, registry=None):
+        values = (registry or self.prefix.registry()).get(self.software + SETTINGS_KEY, {})
         return values.get("", (None, None))[1], values.get("note", (None, None))[1]
 
     def arp_entries(self):
@@ -160,6 +166,15 @@ def lifecycle(s):
           f"the product's icon: {icons}")
     check(len(s.arp_entries()) == 1, "Add or Remove Programs does not list Pravel once")
     package_rows = without(added, BOOKKEEPING + (entries[0],))
+
+    step(f"the add-in, its class and the settings in {s.software}")
+    check(installed.get(s.software + ADDIN_KEY, {}).get("loadbehavior") == ("REG_DWORD", 3),
+          f"no LoadBehavior 3 in {s.software + ADDIN_KEY}")
+    clsid = installed.get(ADDIN_PROGID, {}).get("", (0, ""))[1].lower()
+    server = installed.get(s.classes + "\\clsid\\" + clsid + "\\inprocserver32", {}).get("", (0, ""))[1]
+    # The path's short form, which regsvr32's is compared with below.
+    check(server.lower().endswith(".dll"), f"the class {clsid} is served by {server!r}")
+    check(s.settings(installed) == ("ZIP", "yes"), f"the settings are {s.settings(installed)}")
 
     step("the stand-in loads the add-in from the registry and sends")
     received = os.path.join(s.args.work, "received")
