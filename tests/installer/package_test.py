@@ -342,10 +342,12 @@ def main():
     try:
         {"lifecycle": lifecycle, "upgrade": upgrade, "settings": settings}[args.scenario](s)
     except AssertionError as problem:
-        print(f"FAILED: {problem}")
+        print(f"FAILED: {problem}\n(the prefix and the logs are kept in {args.work})")
         return 1
     finally:
         s.prefix.kill()
+    # A prefix is some 600 MB: kept only when a test fails.
+    shutil.rmtree(s.prefix.folder, ignore_errors=True)
     print("passed")
     return 0
 
