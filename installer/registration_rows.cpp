@@ -18,6 +18,7 @@
 #include <windows.h>
 
 #include <cstdio>
+#include <cstring>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -95,7 +96,7 @@ class Scratch {
 // The roots redirected into the scratch keys while it lives.
 class Redirection {
  public:
-  Redirection(const Scratch& scratch) {
+  explicit Redirection(const Scratch& scratch) {
     for (const Root& root : kRoots) {
       RegKey key = scratch.KeyFor(root);
       if (RegOverridePredefKey(root.predefined, key.Get()) != ERROR_SUCCESS) {
@@ -161,7 +162,7 @@ void PrintValues(const char* root, HKEY key, const std::string& path) {
     } else if (type == REG_DWORD && size == sizeof(DWORD)) {
       typeName = "REG_DWORD";
       DWORD number = 0;
-      memcpy(&number, data.data(), sizeof number);
+      std::memcpy(&number, data.data(), sizeof number);
       text = std::to_string(number);
     } else {
       Fail("value \"" + std::string(name) + "\" of " + path + " has a type the package cannot write");
