@@ -57,7 +57,8 @@ def check(condition, message):
 
 
 def layout(package_arch, prefix_arch):
-    """Where the package's files land, and the regsvr32 of the same bitness."""
+    """Where the package's files land: its folder and the system directory
+    (which holds the regsvr32 of the same bitness)."""
     if package_arch == "x86" and prefix_arch == "win64":
         return r"C:\Program Files (x86)\Pravel", r"C:\windows\syswow64"
     return r"C:\Program Files\Pravel", r"C:\windows\system32"
@@ -144,8 +145,12 @@ def lifecycle(s):
 
     s.msiexec("/i", s.package, name="install")
     installed, files_installed = s.prefix.registry(), s.prefix.files()
-    step("the files are where they belong")
+    step("the files are where they belong, and no others")
     s.check_files(s.args.bin)
+    relative = lambda path: path[3:].replace("\\", "/").lower()
+    wanted = {relative(p) for p in s.files} | {relative(s.install_dir)}
+    new_files = {f for f in files_installed - files_before if f.split("/")[:2] != INSTALLER_FOLDER.split("/")}
+    check(new_files == wanted, f"the install added {sorted(new_files)}, expected {sorted(wanted)}")
     added, removed = registry_changes(before, installed)
     check(not without(removed, BOOKKEEPING), f"the install removed:\n{show(without(removed, BOOKKEEPING))}")
 
