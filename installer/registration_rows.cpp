@@ -13,6 +13,7 @@
 //   module  <the copy's long path>  <its short path>
 //   type    <an archive type the engine offers>      (one line each)
 //   settings  <the settings key below HKLM>  <the archive type's value name>  <the note's>
+//             <the archive type that switches compression off>  <the note's two values, on and off>
 //   row     HKCR|HKLM  <key>  <value name, empty for the default>  REG_SZ|REG_DWORD  <data>
 // Exit codes: 0 done, 1 registration or reading failed, 2 wrong arguments.
 #include <windows.h>
@@ -210,8 +211,9 @@ void Run(const std::string& dll) {
   Scratch scratch(dll);
   std::printf("module\t%s\t%s\n", scratch.copy().c_str(), ShortPath(scratch.copy()).c_str());
   PrintArchiveTypes();
-  std::printf("settings\t%s\t%s\t%s\n", pravel::settings::kKeyPath, pravel::settings::kArchiveTypeValue,
-              pravel::settings::kNoteValue);
+  namespace settings = pravel::settings;
+  std::printf("settings\t%s\t%s\t%s\t%s\t%s\t%s\n", settings::kKeyPath, settings::kArchiveTypeValue,
+              settings::kNoteValue, settings::kDontCompress, settings::kNoteOn, settings::kNoteOff);
   {
     Library library(scratch.copy());
     Redirection redirection(scratch);
