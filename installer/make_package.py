@@ -67,6 +67,8 @@ class Rows:
                     self.notes = fields[4:]
                 elif kind == "row" and len(fields) == 5:
                     self.rows.append(fields)
+                elif kind == "key" and len(fields) == 2:
+                    self.rows.append([fields[0], fields[1], "", "KEY", ""])
                 else:
                     raise SystemExit(f"make_package: {path}: unexpected line {line!r}")
         if not self.module or not self.settings or not self.rows or not self.types:
@@ -101,10 +103,8 @@ def installed_form(data, module):
         else:
             out.append(formatted(data[i]))
             i += 1
-    text = "".join(out)
-    if text.startswith("#"):
-        text = "#" + text  # a leading "#" would make it a number
-    return text
+    # A leading "#" would make it a number; wixl doubles it for a string itself.
+    return "".join(out)
 
 
 def is_interface_row(row):
@@ -115,19 +115,26 @@ def registration_wxi(rows, selected=lambda row: True):
     settings_key, type_name, note_name = rows.settings
     properties = {type_name: "[ARCHIVETYPE]", note_name: "[NOTE]"}
     lines = ["<Include>"]
-    for i, (root, key, name, kind, data) in enumerate(r for r in rows.rows if selected(r)):
+    key_path = False
+    for root, key, name, kind, data in (r for r in rows.rows if selected(r)):
+        attributes = [("Root", root), ("Key", formatted(key))]
+        if kind == "KEY":
+            # "*": the key made at install and removed at removal.
+            attributes += [("Name", "*"), ("Type", "string")]
+            lines.append("  <RegistryValue " + " ".join(f"{k}={quoteattr(v)}" for k, v in attributes) + "/>")
+            continue
         if root == "HKLM" and key.lower() == settings_key.lower() and name in properties:
             value = properties[name]
         elif kind == "REG_DWORD":
             value = data
         else:
             value = installed_form(data, rows.module)
-        attributes = [("Root", root), ("Key", formatted(key))]
         if name:
             attributes.append(("Name", formatted(name)))
         attributes += [("Type", "integer" if kind == "REG_DWORD" else "string"), ("Value", value)]
-        if i == 0:
+        if not key_path:
             attributes.append(("KeyPath", "yes"))
+            key_path = True
         lines.append("  <RegistryValue " + " ".join(f"{k}={quoteattr(v)}" for k, v in attributes) + "/>")
     lines.append("</Include>")
     return "\n".join(lines) + "\n"

@@ -15,6 +15,7 @@
 //   settings  <the settings key below HKLM>  <the archive type's value name>  <the note's>
 //             <the archive type that switches compression off>  <the note's two values, on and off>
 //   row     HKCR|HKLM  <key>  <value name, empty for the default>  REG_SZ|REG_DWORD  <data>
+//   key     HKCR|HKLM  <key>      (a key with neither values nor sub-keys)
 // Exit codes: 0 done, 1 registration or reading failed, 2 wrong arguments.
 #include <windows.h>
 
@@ -174,16 +175,16 @@ void PrintValues(const char* root, HKEY key, const std::string& path) {
   }
 }
 
-// Every value below `key`, depth first; a key with neither values nor
-// sub-keys cannot be a row of ours.
+// Every value below `key`, depth first, and every key that has neither
+// values nor sub-keys (the others come into being with what is below them).
 void PrintTree(const char* root, HKEY key, const std::string& path) {
   DWORD subKeys = 0;
   DWORD values = 0;
   if (RegQueryInfoKeyA(key, nullptr, nullptr, nullptr, &subKeys, nullptr, nullptr, &values, nullptr, nullptr,
                        nullptr, nullptr) != ERROR_SUCCESS)
     Fail("cannot read " + path);
-  if (!subKeys && !values) Fail("the empty key " + path + " cannot be written by the package");
   CheckField(path);
+  if (!subKeys && !values && !path.empty()) std::printf("key\t%s\t%s\n", root, path.c_str());
   PrintValues(root, key, path);
   for (DWORD i = 0; i < subKeys; ++i) {
     char name[256];
