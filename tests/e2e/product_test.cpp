@@ -35,6 +35,7 @@ using Names = std::vector<std::string>;
 constexpr char kAddInFile[] = "OstrelAddIn.dll";
 constexpr char kProgId[] = "PvOutlook.Pravel";
 constexpr char kPageProgId[] = "PvOutlook.ToolsOptionsPage";
+constexpr char kRulesPageProgId[] = "PvOutlook.RulesPage";
 constexpr char kAddInsKey[] = "Software\\Microsoft\\Office\\Outlook\\Addins";
 constexpr char kAddInKey[] = "Software\\Microsoft\\Office\\Outlook\\Addins\\PvOutlook.Pravel";
 
@@ -160,8 +161,7 @@ struct Visit {
   Names types;
   std::string selected;
   int result = 0;
-  size_t pagesAdded = 0;
-  std::string progIdAdded;
+  Names progIdsAdded;
   long pagesReferences = -1;
 };
 
@@ -171,9 +171,8 @@ struct Visit {
 Visit UseOptionsDialog(Outlook& outlook, const char* type, int button) {
   Visit visit;
   standin::OptionsOpening opening = outlook.OpenOptions();
-  visit.pagesAdded = opening.pages->Pages().size();
-  if (visit.pagesAdded == 1 && opening.pages->Pages()[0].page.Get().vt == VT_BSTR)
-    visit.progIdAdded = WideToAnsi(opening.pages->Pages()[0].page.Get().bstrVal);
+  for (const auto& page : opening.pages->Pages())
+    visit.progIdsAdded.push_back(page.page.Get().vt == VT_BSTR ? WideToAnsi(page.page.Get().bstrVal) : "");
   visit.pagesReferences = opening.pages->References();
   {
     WhenShown user("Options", [&](HWND dialog) {
@@ -215,7 +214,10 @@ TEST(TheProductAtWork, RegisteredLoadedSentChangedOnThePageSentAgainUnloadedUnre
   const std::string pravelClsid = GetString(HKEY_CLASSES_ROOT, std::string(kProgId) + "\\Clsid", "").value_or("");
   const std::string pageClsid = GetString(HKEY_CLASSES_ROOT, std::string(kPageProgId) + "\\Clsid", "").value_or("");
   ASSERT_FALSE(pravelClsid.empty());
+  const std::string rulesClsid =
+      GetString(HKEY_CLASSES_ROOT, std::string(kRulesPageProgId) + "\\Clsid", "").value_or("");
   ASSERT_FALSE(pageClsid.empty());
+  ASSERT_FALSE(rulesClsid.empty());
   EXPECT_EQ(StoredArchiveType(), "ZIP");
 
   {
@@ -238,10 +240,9 @@ TEST(TheProductAtWork, RegisteredLoadedSentChangedOnThePageSentAgainUnloadedUnre
     // The type changed on the page; OK, like Cancel, stores nothing more.
     Visit change = UseOptionsDialog(outlook, "TGZ", IDOK);
     ASSERT_TRUE(change.shown);
-    EXPECT_EQ(change.pagesAdded, 1u);
-    EXPECT_EQ(change.progIdAdded, kPageProgId);
+    EXPECT_EQ(change.progIdsAdded, (Names{kPageProgId, kRulesPageProgId}));
     EXPECT_EQ(change.pagesReferences, 0);
-    EXPECT_EQ(change.tabs, (Names{"Pravel"}));
+    EXPECT_EQ(change.tabs, (Names{"Pravel", "Pravel Rules"}));
     EXPECT_EQ(change.types, (Names{"Don't compress", "ZIP", "TAR", "TGZ"}));
     EXPECT_EQ(change.selected, "ZIP");
     EXPECT_EQ(change.result, IDOK);
@@ -271,7 +272,7 @@ TEST(TheProductAtWork, RegisteredLoadedSentChangedOnThePageSentAgainUnloadedUnre
 
   ASSERT_EQ(registration.Unregister(), 0);
   for (const std::string& key : {std::string(kProgId), std::string(kPageProgId), "CLSID\\" + pravelClsid,
-                                 "CLSID\\" + pageClsid})
+                                 "CLSID\\" + pageClsid, std::string(kRulesPageProgId), "CLSID\\" + rulesClsid})
     EXPECT_FALSE(KeyExists(HKEY_CLASSES_ROOT, key)) << key;
   EXPECT_FALSE(KeyExists(HKEY_LOCAL_MACHINE, kAddInKey));
   EXPECT_FALSE(KeyExists(HKEY_LOCAL_MACHINE, settings::kKeyPath));
