@@ -6,6 +6,7 @@
 #include "path.h"
 #include "settings.h"
 #include "text/comma_text.h"
+#include "win/ansi.h"
 
 namespace pravel {
 
@@ -26,10 +27,17 @@ bool EngineOffers(const std::string& type) {
   return false;
 }
 
-bool HasArchiveExtension(std::string_view name, std::string_view type) {
-  std::string extension(1, '.');
-  extension += type;
-  return LowerAscii(ExtractFileExt(name)) == LowerAscii(extension);
+bool HasArchiveExtension(std::wstring_view name, std::string_view type) {
+  auto lower = [](std::wstring s) {
+    for (wchar_t& c : s) {
+      if (c >= L'A' && c <= L'Z') c = static_cast<wchar_t>(c - L'A' + L'a');
+    }
+    return s;
+  };
+  const size_t start = name.find_last_of(L"\\:");
+  const size_t dot = name.rfind(L'.');
+  if (dot == std::wstring_view::npos || (start != std::wstring_view::npos && dot < start)) return false;
+  return lower(std::wstring(name.substr(dot))) == lower(L"." + AnsiToWide(type));
 }
 
 }  // namespace pravel

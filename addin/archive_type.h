@@ -17,6 +17,6 @@ bool EngineOffers(const std::string& type);
 
 // Whether the extension of `name` (from its last "." after the last "\" or
 // ":") is "." + type, with only A to Z lowered on both sides.
-bool HasArchiveExtension(std::string_view name, std::string_view type);
+bool HasArchiveExtension(std::wstring_view name, std::string_view type);
 
 }  // namespace pravel

@@ -5,6 +5,7 @@
 #include "item_access.h"
 #include "send_texts.h"
 #include "settings.h"
+#include "win/ansi.h"
 #include "win/com_error.h"
 #include "win/handles.h"
 #include "work_folder.h"
@@ -12,14 +13,14 @@
 namespace pravel {
 namespace {
 
-void WriteNote(const std::string& path, const std::string& text) {
-  FileHandle file(CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
+void WriteNote(const std::wstring& path, const std::string& text) {
+  FileHandle file(CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
                               nullptr));
-  if (!file) throw Error("Cannot create " + path, HRESULT_FROM_WIN32(GetLastError()));
+  if (!file) throw Error("Cannot create the note", HRESULT_FROM_WIN32(GetLastError()));
   DWORD written = 0;
   if (!WriteFile(file.Get(), text.data(), static_cast<DWORD>(text.size()), &written, nullptr) ||
       written != text.size())
-    throw Error("Cannot write " + path, HRESULT_FROM_WIN32(GetLastError()));
+    throw Error("Cannot write the note", HRESULT_FROM_WIN32(GetLastError()));
 }
 
 }  // namespace
@@ -45,9 +46,9 @@ void AddExtractionNote(IDispatch* item, const WorkFolder& work, const std::strin
   // The key stays open until the note is attached.
   RegistryAccessor key = settings::Open(KEY_READ, settings::kKeyPathWithBackslash);
   if (key.ReadString(settings::kNoteValue) != settings::kNoteOn) return;
-  const std::string path = work.OwnPath() + send_texts::kNoteFileName;
+  const std::wstring path = work.OwnPath() + AnsiToWide(send_texts::kNoteFileName);
   WriteNote(path, ExtractionNote(archiveType));
-  item::Add(item, path, 1, send_texts::kNoteDisplayName);
+  item::Add(item, path, 1, AnsiToWide(send_texts::kNoteDisplayName));
 }
 
 }  // namespace pravel

@@ -2,72 +2,65 @@
 
 #include <windows.h>
 
-#include <cstring>
+#include <cwchar>
 
 namespace pravel {
 namespace {
 
-bool IsLead(std::string_view s, size_t i) { return IsDBCSLeadByte(static_cast<BYTE>(s[i])) && i + 1 < s.size(); }
+bool IsForbidden(wchar_t c) { return c < 0x20 || std::wcschr(L"<>\"|?*", c) != nullptr; }
 
-bool IsForbidden(char c) {
-  return static_cast<unsigned char>(c) < 0x20 || std::strchr("<>\"|?*", c) != nullptr;
+std::wstring Upper(std::wstring_view s) {
+  std::wstring upper(s);
+  if (!upper.empty()) CharUpperBuffW(upper.data(), static_cast<DWORD>(upper.size()));
+  return upper;
 }
 
-bool IsReservedDevice(std::string_view base) {
-  static constexpr const char* kDevices[] = {"CON", "PRN", "AUX", "NUL", "CONIN$", "CONOUT$"};
-  auto same = [](std::string_view a, const char* b) {
-    return a.size() == std::strlen(b) &&
-           CompareStringA(LOCALE_INVARIANT, NORM_IGNORECASE, a.data(), static_cast<int>(a.size()), b, -1) ==
-               CSTR_EQUAL;
-  };
-  for (const char* d : kDevices) {
-    if (same(base, d)) return true;
+bool IsReservedDevice(std::wstring_view base) {
+  static constexpr const wchar_t* kDevices[] = {L"CON", L"PRN", L"AUX", L"NUL", L"CONIN$", L"CONOUT$"};
+  const std::wstring upper = Upper(base);
+  for (const wchar_t* d : kDevices) {
+    if (upper == d) return true;
   }
-  if (base.size() == 4 && base[3] >= '1' && base[3] <= '9')
-    return same(base.substr(0, 3), "COM") || same(base.substr(0, 3), "LPT");
+  if (upper.size() == 4 && upper[3] >= L'1' && upper[3] <= L'9')
+    return upper.compare(0, 3, L"COM") == 0 || upper.compare(0, 3, L"LPT") == 0;
   return false;
 }
 
 }  // namespace
 
-std::string SafeFileName(std::string_view name) {
-  size_t start = 0;
-  for (size_t i = 0; i < name.size(); ++i) {
-    if (IsLead(name, i)) {
-      ++i;
-    } else if (name[i] == '\\' || name[i] == '/' || name[i] == ':') {
-      start = i + 1;
-    }
-  }
-  std::string safe(name.substr(start));
-
-  // Single-byte positions only; `last` ends up at the last character's first byte.
-  size_t lastKept = std::string::npos;
-  for (size_t i = 0; i < safe.size(); ++i) {
-    if (IsLead(safe, i)) {
-      lastKept = i++;
-      continue;
-    }
-    if (IsForbidden(safe[i])) safe[i] = '_';
-    if (safe[i] != '.' && safe[i] != ' ') lastKept = i;
+std::wstring SafeFileName(std::wstring_view name) {
+  const size_t separator = name.find_last_of(L"\\/:");
+  std::wstring safe(separator == std::wstring_view::npos ? name : name.substr(separator + 1));
+  for (wchar_t& c : safe) {
+    if (IsForbidden(c)) c = L'_';
   }
   // Windows drops trailing dots and blanks, so a name ending in them would
   // land on another file.
-  const size_t trailFrom = lastKept == std::string::npos ? 0 : lastKept + (IsLead(safe, lastKept) ? 2 : 1);
-  for (size_t i = trailFrom; i < safe.size(); ++i) safe[i] = '_';
-  if (safe.empty()) return "_";
+  for (size_t i = safe.size(); i > 0 && (safe[i - 1] == L'.' || safe[i - 1] == L' '); --i) safe[i - 1] = L'_';
+  if (safe.empty()) return L"_";
 
   // A device name stays one whatever extension follows, and blanks before it.
-  size_t dot = safe.find('.');
-  size_t baseEnd = dot == std::string::npos ? safe.size() : dot;
-  while (baseEnd > 0 && safe[baseEnd - 1] == ' ') --baseEnd;
-  if (IsReservedDevice(std::string_view(safe).substr(0, baseEnd))) safe.insert(baseEnd, 1, '_');
+  size_t dot = safe.find(L'.');
+  size_t baseEnd = dot == std::wstring::npos ? safe.size() : dot;
+  while (baseEnd > 0 && safe[baseEnd - 1] == L' ') --baseEnd;
+  if (IsReservedDevice(std::wstring_view(safe).substr(0, baseEnd))) safe.insert(baseEnd, 1, L'_');
   return safe;
 }
 
-std::string UniquePath(const std::string& folder, std::string name) {
-  while (GetFileAttributesA((folder + name).c_str()) != INVALID_FILE_ATTRIBUTES) name += '_';
-  return folder + name;
+bool SameFileName(std::wstring_view a, std::wstring_view b) { return a.size() == b.size() && Upper(a) == Upper(b); }
+
+bool UniqueNames::Taken(const std::wstring& name) const {
+  if (GetFileAttributesW((folder_ + name).c_str()) != INVALID_FILE_ATTRIBUTES) return true;
+  for (const std::wstring& given : given_) {
+    if (SameFileName(given, name)) return true;
+  }
+  return false;
+}
+
+std::wstring UniqueNames::Path(std::wstring name) {
+  while (Taken(name)) name += L'_';
+  given_.push_back(name);
+  return folder_ + name;
 }
 
 }  // namespace pravel

@@ -2,8 +2,10 @@
 // Attachment names come from Outlook, that is from whoever wrote the mail or
 // the file: they are outside input. Before one names a file in the work
 // folder it is reduced to a plain file name that Windows can create there.
+// Names are UTF-16 throughout, so a name in any script arrives as it is.
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace pravel {
 
@@ -11,12 +13,26 @@ namespace pravel {
 // name cannot hold (control characters, < > " | ? *) and every trailing dot
 // or blank replaced by "_", and "_" put after a reserved device name (CON,
 // NUL, COM1, LPT1 ... with or without an extension). An empty result
-// becomes "_". Double-byte aware: trail bytes are never taken for one of
-// those characters.
-std::string SafeFileName(std::string_view name);
+// becomes "_".
+std::wstring SafeFileName(std::wstring_view name);
 
-// `name` in `folder` (ending in "\"), with "_" appended for as long as a file
-// or folder of that name is there already.
-std::string UniquePath(const std::string& folder, std::string name);
+// Whether two names are one file's name: letter case ignored across
+// Unicode, as the file system compares them.
+bool SameFileName(std::wstring_view a, std::wstring_view b);
+
+// Hands out the names of one folder (ending in "\") for new files: `name`
+// with "_" appended for as long as a file or folder of that name is there
+// already, or the name was handed out before.
+class UniqueNames {
+ public:
+  explicit UniqueNames(std::wstring folder) : folder_(std::move(folder)) {}
+  // The full path of the name handed out.
+  std::wstring Path(std::wstring name);
+
+ private:
+  bool Taken(const std::wstring& name) const;
+  std::wstring folder_;
+  std::vector<std::wstring> given_;
+};
 
 }  // namespace pravel

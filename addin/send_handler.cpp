@@ -6,48 +6,65 @@
 #include <vector>
 
 #include "OstrelAPI.h"
+#include "Outlook_TLB.h"
 #include "archive_type.h"
 #include "extraction_note.h"
 #include "item_access.h"
-#include "list_files.h"
-#include "path.h"
+#include "kept_attachments.h"
 #include "safe_file_name.h"
 #include "send_texts.h"
 #include "settings.h"
 #include "text/comma_text.h"
+#include "win/ansi.h"
 #include "win/com_error.h"
+#include "win/utf8.h"
 #include "work_copy.h"
 #include "work_folder.h"
 
 namespace pravel {
 namespace {
 
-// An attachment taken off the item: where it was, where its content is now,
-// and the file name it goes back under.
-struct TakenOff {
+constexpr wchar_t kMessageExtension[] = L".msg";
+
+// An attachment whose content is in the work folder, ready to be merged:
+// where it is on the item, its work copy, and the file name it goes back
+// under should it have to be put back.
+struct WorkCopy {
   long position;
-  std::string savedPath;
-  std::string fileName;
+  std::wstring path;
+  std::wstring fileName;
 };
 
-bool IsFile(const std::string& path) {
-  DWORD a = GetFileAttributesA(path.c_str());
-  return a != INVALID_FILE_ATTRIBUTES && !(a & FILE_ATTRIBUTE_DIRECTORY);
+std::wstring FileNamePart(const std::wstring& path) {
+  const size_t separator = path.find_last_of(L"\\:");
+  return separator == std::wstring::npos ? path : path.substr(separator + 1);
+}
+
+// An attached Outlook item goes into the archive as its display name plus
+// ".msg", unless the name ends so already.
+std::wstring MessageFileName(const std::wstring& displayName) {
+  std::wstring name = SafeFileName(displayName);
+  const size_t n = std::size(kMessageExtension) - 1;
+  if (name.size() < n || !SameFileName(std::wstring_view(name).substr(name.size() - n), kMessageExtension))
+    name = SafeFileName(name + kMessageExtension);
+  return name;
 }
 
 class Send {
  public:
-  Send(IDispatch* item, const std::string& archiveType) : item_(item), type_(archiveType) {}
+  Send(IDispatch* item, const std::string& archiveType) : item_(item), type_(archiveType), names_(work_.Path()) {}
 
-  // Walks the attachments from the last to the first, merges what it took
-  // off and attaches the archive, then adds the note.
+  // First every work copy is made, while the item stays as it came; then the
+  // engine merges them; only once the archive exists do the merged
+  // attachments leave the item and the archive take their place. A failure
+  // before that changes nothing on the item.
   void Run() {
-    try {
-      TakeOffAttachments();
-      AttachArchive();
-    } catch (...) {
-      PutBack();
-      throw;
+    const std::vector<WorkCopy> copies = BringIn();
+    if (!copies.empty()) {
+      const std::wstring archive = Merge(copies);
+      // Here the send is decided: every attachment merged leaves the item,
+      // and the archive is attached.
+      ReplaceByArchive(copies, archive);
     }
     // From here the archive on the item holds everything taken off; a failing
     // note leaves the item with the archive and without the note.
@@ -60,85 +77,137 @@ class Send {
   }
 
  private:
-  void TakeOffAttachments() {
+  // Walks the attachments from the last to the first and brings the content
+  // of each one that is to be merged into the work folder. The item is only
+  // read. An attachment whose content cannot be brought in, or cannot be
+  // read to its end, stays on the item; so do the ones that the message
+  // needs where they are (kept_attachments.h).
+  std::vector<WorkCopy> BringIn() {
+    std::vector<WorkCopy> copies;
+    const InlineReferences inline_ = InlineReferences::Of(item_);
     const long n = item::AttachmentCount(item_);
     for (long i = n; i >= 1; --i) {
-      const std::string p = item::PathName(item_, i);
-      const std::string f = item::FileName(item_, i);
-      if (!p.empty()) {
-        if (HasArchiveExtension(p, type_)) {
-          archiveFlag_ = true;
-          continue;
-        }
-        const std::string name = SafeFileName(p);
-        const std::string target = UniquePath(work_.Path(), name);
-        // A file that cannot be brought in stays attached.
-        if (!LinkOrCopy(p, target) || !IsFile(target)) {
-          DeleteFileA(target.c_str());
-          continue;
-        }
-        TakeOff(i, target, f.empty() ? name : SafeFileName(f));
-      } else if (!f.empty()) {
-        if (HasArchiveExtension(f, type_)) {
-          archiveFlag_ = true;
-          continue;
-        }
-        const std::string name = SafeFileName(f);
-        const std::string target = UniquePath(work_.Path(), name);
-        item::SaveAsFile(item_, i, target);
-        // Content that did not arrive stays attached.
-        if (!IsFile(target)) continue;
-        TakeOff(i, target, name);
+      const std::wstring p = item::PathName(item_, i);
+      const std::wstring f = item::FileName(item_, i);
+      if (HasArchiveExtension(!p.empty() ? p : f, type_) && (!p.empty() || !f.empty())) {
+        archiveFlag_ = true;
+        continue;
       }
+      const std::optional<long> type = item::AttachmentType(item_, i);
+      if (WhyItStays(item_, i, type, f, inline_) != KeptAs::kNotKept) continue;
+      if (std::optional<WorkCopy> copy = BringIn(i, type, p, f)) copies.push_back(std::move(*copy));
     }
+    return copies;
   }
 
-  void TakeOff(long i, const std::string& savedPath, const std::string& fileName) {
-    item::Delete(item_, i);
-    takenOff_.push_back({i, savedPath, fileName});
+  std::optional<WorkCopy> BringIn(long i, std::optional<long> type, const std::wstring& p, const std::wstring& f) {
+    if (type == olEmbeddeditem) {
+      const std::wstring name = MessageFileName(DisplayNameOr(i, f));
+      return Saved(i, name);
+    }
+    if (!p.empty()) {
+      // A file that another program holds without sharing is not linked
+      // at all: its link could not be deleted either.
+      if (!OpensForReading(p)) return std::nullopt;
+      const std::wstring name = SafeFileName(p);
+      const std::wstring target = names_.Path(name);
+      if (!LinkOrCopy(p, target) || !ReadableToItsEnd(target)) {
+        DeleteFileW(target.c_str());
+        return std::nullopt;
+      }
+      return WorkCopy{i, target, f.empty() ? name : SafeFileName(f)};
+    }
+    if (!f.empty()) return Saved(i, SafeFileName(f));
+    return std::nullopt;
   }
 
-  void AttachArchive() {
-    const std::vector<std::string> files = ListFiles(work_.Path(), "*.*", false);
-    if (files.empty()) return;
-    const std::string archive = work_.Path() + send_texts::kArchiveBaseName + "." + type_;
-    const int32_t merged =
-        CreateMergedArchive(archive.c_str(), 0, WriteCommaText(files).c_str(), send_texts::kEngineProfile);
-    if (!merged || !IsFile(archive)) throw Error("The engine made no archive");
-    item::Add(item_, archive, 1, send_texts::kArchiveDisplayName);
+  // Attachment i saved by Outlook under `name`. Outlook refuses some (an OLE
+  // object has no file to write); they stay.
+  std::optional<WorkCopy> Saved(long i, const std::wstring& name) {
+    const std::wstring target = names_.Path(name);
+    try {
+      item::SaveAsFile(item_, i, target);
+    } catch (const ComError&) {
+      DeleteFileW(target.c_str());
+      return std::nullopt;
+    }
+    if (!ReadableToItsEnd(target)) {
+      DeleteFileW(target.c_str());
+      return std::nullopt;
+    }
+    return WorkCopy{i, target, name};
+  }
+
+  std::wstring DisplayNameOr(long i, const std::wstring& fallback) const {
+    try {
+      const std::wstring shown = item::DisplayName(item_, i);
+      if (!shown.empty()) return shown;
+    } catch (const ComError&) {
+    }
+    return fallback;
+  }
+
+  // Merges the work copies, in the item's order, into the archive; throws
+  // when the engine reports a failure or no archive is there. The names go
+  // to the engine in UTF-8, so that each arrives exactly.
+  std::wstring Merge(const std::vector<WorkCopy>& copies) const {
+    std::vector<std::string> files;
+    for (auto c = copies.rbegin(); c != copies.rend(); ++c) files.push_back(WideToUtf8(c->path));
+    const std::wstring archive = work_.Path() + AnsiToWide(send_texts::kArchiveBaseName) + L"." + AnsiToWide(type_);
+    const int32_t merged = CreateMergedArchive(WideToUtf8(archive).c_str(), kOstrelMergeUtf8,
+                                               WriteCommaText(files).c_str(), send_texts::kEngineProfile);
+    if (!merged || !ReadableToItsEnd(archive)) throw Error("The engine made no archive");
+    return archive;
+  }
+
+  // Deletes the merged attachments, from the last to the first so that each
+  // position still names its attachment, and attaches the archive at
+  // position 1. A failure on the way puts back what was deleted.
+  void ReplaceByArchive(const std::vector<WorkCopy>& copies, const std::wstring& archive) {
+    size_t deleted = 0;
+    try {
+      for (const WorkCopy& c : copies) {
+        item::Delete(item_, c.position);
+        ++deleted;
+      }
+      item::Add(item_, archive, 1, AnsiToWide(send_texts::kArchiveDisplayName));
+    } catch (...) {
+      PutBack(copies, deleted);
+      throw;
+    }
     archiveFlag_ = true;
   }
 
-  // Puts every attachment taken off back at its place, from the first
-  // position up, so that each lands where it was. One that fails does not
-  // stop the others, and the work folder then stays: it holds the only copy.
-  void PutBack() noexcept {
-    for (auto t = takenOff_.rbegin(); t != takenOff_.rend(); ++t) {
+  // Puts the first `deleted` of `copies` back at their places, from the
+  // first position up, so that each lands where it was. One that fails does
+  // not stop the others, and the work folder then stays: it holds the only
+  // copy.
+  void PutBack(const std::vector<WorkCopy>& copies, size_t deleted) noexcept {
+    for (size_t k = deleted; k-- > 0;) {
       try {
-        item::Add(item_, UnderFileName(*t, static_cast<int>(t - takenOff_.rbegin())), t->position, t->fileName);
+        item::Add(item_, UnderFileName(copies[k], static_cast<int>(k)), copies[k].position, copies[k].fileName);
       } catch (...) {
         work_.Keep();
       }
     }
   }
 
-  // The saved copy under the attachment's own file name: it may have been
-  // saved under another one ("_" appended), and Outlook names an attachment
+  // The work copy under the attachment's own file name: it may have been
+  // made under another one ("_" appended), and Outlook names an attachment
   // after its source file.
-  std::string UnderFileName(const TakenOff& t, int n) const {
-    if (ExtractFileName(t.savedPath) == t.fileName) return t.savedPath;
-    const std::string folder = work_.OwnPath() + std::to_string(n) + "\\";
-    CreateDirectoryA(folder.c_str(), nullptr);
-    const std::string copy = folder + t.fileName;
-    return CopyFileA(t.savedPath.c_str(), copy.c_str(), FALSE) ? copy : t.savedPath;
+  std::wstring UnderFileName(const WorkCopy& c, int n) const {
+    if (FileNamePart(c.path) == c.fileName) return c.path;
+    const std::wstring folder = work_.OwnPath() + std::to_wstring(n) + L"\\";
+    CreateDirectoryW(folder.c_str(), nullptr);
+    const std::wstring copy = folder + c.fileName;
+    return CopyFileW(c.path.c_str(), copy.c_str(), FALSE) ? copy : c.path;
   }
 
   IDispatch* item_;
   const std::string type_;
   WorkFolder work_;
+  UniqueNames names_;
   bool archiveFlag_ = false;
-  // In the order taken off: from the last position to the first.
-  std::vector<TakenOff> takenOff_;
 };
 
 void ShowInvalidTypeMessage() {

@@ -1,5 +1,6 @@
 #pragma once
-// Bringing a file that an attachment is linked to into the work folder.
+// Bringing the content of an attachment into the work folder, and checking
+// that the engine will be able to read it.
 #include <string>
 
 namespace pravel {
@@ -12,6 +13,13 @@ namespace pravel {
 // why a read-only file (which could only be deleted by clearing them) and a
 // link of the user's own (whose target the attributes do not describe) are
 // copied instead; a copy is never read-only. False when neither works.
-bool LinkOrCopy(const std::string& source, const std::string& target);
+bool LinkOrCopy(const std::wstring& source, const std::wstring& target);
+
+// Whether the file at `path` opens for reading as the engine opens it. A
+// file that another program holds open without sharing does not.
+bool OpensForReading(const std::wstring& path);
+
+// Whether the file at `path` opens for reading and reads to its end.
+bool ReadableToItsEnd(const std::wstring& path);
 
 }  // namespace pravel

@@ -5,7 +5,10 @@
 //   <work folder>\<attachments, the archive>
 //   <work folder>\Pravel\                          what the send writes itself
 // The folder and all it holds go when the object does, on every path out of
-// the send, unless it is kept; the parent stays.
+// the send, unless it is kept; the parent stays. Making it throws when there
+// is no temporary directory or no new GUID, or the folder is there already.
+// Paths are UTF-16: the temporary directory may lie below a user name in any
+// script.
 #include <string>
 
 namespace pravel {
@@ -18,18 +21,18 @@ class WorkFolder {
   WorkFolder& operator=(const WorkFolder&) = delete;
 
   // The work folder, ending in "\". It holds what goes into the archive.
-  const std::string& Path() const { return path_; }
+  const std::wstring& Path() const { return path_; }
   // A folder inside it, ending in "\", made before any attachment is saved,
   // so that no attachment's name can collide with what the send writes
   // there (the note, copies to put back).
-  const std::string& OwnPath() const { return own_; }
+  const std::wstring& OwnPath() const { return own_; }
 
   // Leaves the folder on disk: it holds the only copy of something.
   void Keep() { keep_ = true; }
 
  private:
-  std::string path_;
-  std::string own_;
+  std::wstring path_;
+  std::wstring own_;
   bool keep_ = false;
 };
 

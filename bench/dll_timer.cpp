@@ -75,7 +75,7 @@ int main(int argc, char** argv) {
     const size_t before = Memory().WorkingSetSize;
     const double cpu = bench::CpuMilliseconds();
     const auto start = std::chrono::steady_clock::now();
-    const int32_t merged = merge(archive.c_str(), threads, text.c_str(), "Shell");
+    const int32_t merged = merge(archive.c_str(), OstrelMergeThreads(threads), text.c_str(), "Shell");
     const double wall = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     const double used = bench::CpuMilliseconds() - cpu;
     const size_t peak = Memory().PeakWorkingSetSize;

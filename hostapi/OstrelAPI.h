@@ -1,7 +1,8 @@
 #pragma once
 // The archive engine's exports (OstrelAPI.dll). Functions with arguments use
 // the standard Windows convention; names are exported undecorated. Strings
-// are zero-terminated ANSI; lists travel as comma text.
+// are zero-terminated ANSI, unless a call says otherwise; lists travel as
+// comma text.
 #include <cstdint>
 
 #ifdef OSTREL_API_BUILD
@@ -22,13 +23,20 @@ OSTREL_API const char* __stdcall GetCompressibleArchives();
 
 // Merges the files (comma text of full paths; each enters under its file-name
 // part, in list order) into the archive at `archivePath`, whose extension
-// names the format. `threads` is the number of threads that compress: 0 (what
-// the add-in passes) is one per processor the process may run on; the
-// archive's bytes are the same for every number. `profile` names the settings to apply
-// ("Shell"). Non-zero on success; on failure nothing is left at the archive
-// path and a file that was there before is kept.
-OSTREL_API int32_t __stdcall CreateMergedArchive(const char* archivePath, int32_t threads, const char* files,
+// names the format. `flags` is a set of bits: kOstrelMergeUtf8 says that the
+// archive path and the list are UTF-8 (without it they are ANSI, in the
+// system code page, as for every caller that passes 0); bits 8 to 15 may
+// name the number of threads that compress (OstrelMergeThreads), 0 being
+// one per processor the process may run on; the archive's bytes are the same
+// for every number. Each name enters the archive exactly, in UTF-8. `profile`
+// names the settings to apply ("Shell"). Non-zero on success; on failure
+// nothing is left at the archive path and a file that was there before is
+// kept.
+OSTREL_API int32_t __stdcall CreateMergedArchive(const char* archivePath, int32_t flags, const char* files,
                                                  const char* profile);
+
+inline constexpr int32_t kOstrelMergeUtf8 = 0x1;
+inline constexpr int32_t OstrelMergeThreads(int threads) { return (threads & 0xFF) << 8; }
 
 // A modal dialog, owned by the foreground window, that edits the settings of
 // one archive type in one profile.

@@ -46,5 +46,14 @@ struct PropertyPage : public IDispatch {
 };
 __CRT_UUID_DECL(PropertyPage, 0x0006307E, 0x0000, 0x0000, 0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46)
 
-// Attachments.Add's Type for a copy of the file, by value.
+// Attachment types (Attachment.Type; Attachments.Add's Type is olByValue, a
+// copy of the file).
 inline constexpr long olByValue = 1;
+inline constexpr long olByReference = 4;
+inline constexpr long olEmbeddeditem = 5;
+inline constexpr long olOLE = 6;
+
+// MailItem.BodyFormat (Outlook 2002 and later).
+inline constexpr long olFormatPlain = 1;
+inline constexpr long olFormatHTML = 2;
+inline constexpr long olFormatRichText = 3;

@@ -29,6 +29,25 @@ bool IsAscii(const std::string& s) {
   return true;
 }
 
+// Well-formed UTF-8: shortest forms only, no surrogates, nothing past U+10FFFF.
+bool IsUtf8(const std::string& s) {
+  for (size_t i = 0; i < s.size();) {
+    const auto c = static_cast<unsigned char>(s[i]);
+    const size_t n = c < 0x80 ? 1 : (c & 0xE0) == 0xC0 ? 2 : (c & 0xF0) == 0xE0 ? 3 : (c & 0xF8) == 0xF0 ? 4 : 0;
+    if (n == 0 || i + n > s.size()) return false;
+    uint32_t code = n == 1 ? c : c & (0x7F >> n);
+    for (size_t k = 1; k < n; ++k) {
+      const auto t = static_cast<unsigned char>(s[i + k]);
+      if ((t & 0xC0) != 0x80) return false;
+      code = code << 6 | (t & 0x3F);
+    }
+    static constexpr uint32_t kLeast[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (code < kLeast[n] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return false;
+    i += n;
+  }
+  return true;
+}
+
 struct Entry {
   uint64_t headerOffset = 0;
   EncodedEntry data;
@@ -110,7 +129,11 @@ class ZipContainer final : public EntrySink {
     return entry.data.method == Method::kDeflated ? kVersionDeflated : kVersionStored;
   }
 
-  static uint16_t Flags(const InputFile& file) { return IsAscii(file.name()) ? 0 : kFlagUtf8; }
+  // A name that is not UTF-8 (a native file's bytes) goes without the flag:
+  // readers refuse an archive whose flagged name does not decode.
+  static uint16_t Flags(const InputFile& file) {
+    return !IsAscii(file.name()) && IsUtf8(file.name()) ? kFlagUtf8 : 0;
+  }
 
   // The header's layout depends only on what is known before the data (the
   // name, the size, the time), so the final one can overwrite the first.

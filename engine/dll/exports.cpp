@@ -5,6 +5,7 @@
 
 #include "dll/merge_job.h"
 #include "dll/plugins.h"
+#include "win/utf8.h"
 
 void __stdcall LoadPlugIns() {
   try {
@@ -30,10 +31,16 @@ const char* __stdcall GetCompressibleArchives() {
   }
 }
 
-int32_t __stdcall CreateMergedArchive(const char* archivePath, int32_t threads, const char* files, const char* profile) {
+int32_t __stdcall CreateMergedArchive(const char* archivePath, int32_t flags, const char* files, const char* profile) {
   try {
     if (!archivePath || !files || !ostrel::plugins::Loaded()) return 0;
-    ostrel::MergeFiles(archivePath, files, profile ? profile : "", threads > 0 ? static_cast<unsigned>(threads) : 0);
+    // Inside, paths are UTF-8. ANSI comma text converts whole: its
+    // separators and quotes are never trail bytes of a double-byte character.
+    const bool utf8 = flags & kOstrelMergeUtf8;
+    const std::string path = utf8 ? std::string(archivePath) : pravel::AnsiToUtf8(archivePath);
+    const std::string list = utf8 ? std::string(files) : pravel::AnsiToUtf8(files);
+    const unsigned threads = static_cast<unsigned>(flags >> 8 & 0xFF);
+    ostrel::MergeFiles(path, list, profile ? profile : "", threads);
     return 1;
   } catch (...) {
     return 0;

@@ -3,8 +3,7 @@
 #include <windows.h>
 
 #include "archive/sync.h"
-#include "path.h"
-#include "win/ansi.h"
+#include "win/utf8.h"
 #include "win/handles.h"
 
 namespace ostrel {
@@ -22,19 +21,12 @@ int64_t UnixTime(const FILETIME& ft) {
   return since1970 >= 0 ? since1970 / 10000000 : -((-since1970 + 9999999) / 10000000);
 }
 
-std::string WideToUtf8(const std::wstring& wide) {
-  if (wide.empty()) return {};
-  const int n = WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), nullptr, 0, nullptr,
-                                    nullptr);
-  std::string utf8(static_cast<size_t>(n), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), utf8.data(), n, nullptr, nullptr);
-  return utf8;
-}
+std::wstring Wide(const std::string& path) { return pravel::Utf8ToWide(path); }
 
 // Folders do not open this way (that takes FILE_FLAG_BACKUP_SEMANTICS), and
 // devices and pipes are not disk files.
 pravel::FileHandle OpenForReading(const std::string& path) {
-  pravel::FileHandle file(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+  pravel::FileHandle file(CreateFileW(Wide(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                                       OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
   if (!file) Fail("cannot open", path);
   if (GetFileType(file.Get()) != FILE_TYPE_DISK) {
@@ -85,21 +77,21 @@ class WinInput final : public InputFile {
 class WinOutput final : public OutputFile {
  public:
   explicit WinOutput(std::string target) : target_(std::move(target)) {
-    const std::string folder = pravel::ExtractFilePath(target_);
-    char temp[MAX_PATH];
-    if (!GetTempFileNameA(folder.empty() ? "." : folder.c_str(), "ost", 0, temp))
+    const std::wstring folder = Wide(target_.substr(0, target_.size() - ArchiveName(target_).size()));
+    wchar_t temp[MAX_PATH];
+    if (!GetTempFileNameW(folder.empty() ? L"." : folder.c_str(), L"ost", 0, temp))
       Fail("cannot create a file beside", target_);
     temp_ = temp;
     file_ = pravel::FileHandle(
-        CreateFileA(temp, GENERIC_WRITE, 0, nullptr, TRUNCATE_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+        CreateFileW(temp, GENERIC_WRITE, 0, nullptr, TRUNCATE_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file_) {
-      DeleteFileA(temp_.c_str());
-      Fail("cannot open", temp_);
+      DeleteFileW(temp_.c_str());
+      Fail("cannot open", pravel::WideToUtf8(temp_));
     }
   }
   ~WinOutput() override {
     file_.Reset();
-    if (!committed_) DeleteFileA(temp_.c_str());
+    if (!committed_) DeleteFileW(temp_.c_str());
   }
 
   void Write(const void* data, size_t size) override {
@@ -107,7 +99,7 @@ class WinOutput final : public OutputFile {
     while (size > 0) {
       const DWORD piece = size > (1u << 30) ? (1u << 30) : static_cast<DWORD>(size);
       DWORD put = 0;
-      if (!WriteFile(file_.Get(), bytes, piece, &put, nullptr) || put == 0) Fail("cannot write", temp_);
+      if (!WriteFile(file_.Get(), bytes, piece, &put, nullptr) || put == 0) Fail("cannot write", pravel::WideToUtf8(temp_));
       bytes += put;
       size -= put;
     }
@@ -115,26 +107,26 @@ class WinOutput final : public OutputFile {
   void Seek(uint64_t offset) override {
     LARGE_INTEGER at;
     at.QuadPart = static_cast<LONGLONG>(offset);
-    if (!SetFilePointerEx(file_.Get(), at, nullptr, FILE_BEGIN)) Fail("cannot seek in", temp_);
+    if (!SetFilePointerEx(file_.Get(), at, nullptr, FILE_BEGIN)) Fail("cannot seek in", pravel::WideToUtf8(temp_));
   }
   void Truncate() override {
-    if (!SetEndOfFile(file_.Get())) Fail("cannot truncate", temp_);
+    if (!SetEndOfFile(file_.Get())) Fail("cannot truncate", pravel::WideToUtf8(temp_));
   }
   void Commit() override {
     file_.Reset();
     // Windows refuses to replace a read-only file; say so on every system.
-    const DWORD attributes = GetFileAttributesA(target_.c_str());
+    const DWORD attributes = GetFileAttributesW(Wide(target_).c_str());
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY)) {
       SetLastError(ERROR_ACCESS_DENIED);
       Fail("cannot replace the read-only", target_);
     }
-    if (!MoveFileExA(temp_.c_str(), target_.c_str(), MOVEFILE_REPLACE_EXISTING)) Fail("cannot replace", target_);
+    if (!MoveFileExW(temp_.c_str(), Wide(target_).c_str(), MOVEFILE_REPLACE_EXISTING)) Fail("cannot replace", target_);
     committed_ = true;
   }
 
  private:
   std::string target_;
-  std::string temp_;
+  std::wstring temp_;
   pravel::FileHandle file_;
   bool committed_ = false;
 };
@@ -142,11 +134,9 @@ class WinOutput final : public OutputFile {
 }  // namespace
 
 std::string ArchiveName(const std::string& path) {
-  std::string name = pravel::ExtractFileName(path);
-  // "/" is never a trail byte, so it can be looked for byte by byte.
-  const size_t slash = name.rfind('/');
-  if (slash != std::string::npos) name.erase(0, slash + 1);
-  return WideToUtf8(pravel::AnsiToWide(name));
+  // In UTF-8 no byte of a longer character is a separator.
+  const size_t separator = path.find_last_of("\\:/");
+  return separator == std::string::npos ? path : path.substr(separator + 1);
 }
 
 std::unique_ptr<InputFile> OpenWinInput(const std::string& path) {
@@ -154,7 +144,7 @@ std::unique_ptr<InputFile> OpenWinInput(const std::string& path) {
   // more under Wine), and it is opened anyway when it is read, which also
   // refuses what is not a disk file.
   WIN32_FILE_ATTRIBUTE_DATA data;
-  if (!GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data)) Fail("cannot open", path);
+  if (!GetFileAttributesExW(Wide(path).c_str(), GetFileExInfoStandard, &data)) Fail("cannot open", path);
   if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
     SetLastError(ERROR_INVALID_PARAMETER);
     Fail("not a regular file:", path);

@@ -1,6 +1,6 @@
 #pragma once
-// Input and output files of the DLL: Win32 calls on ANSI paths (system code
-// page), with the names inside archives converted to UTF-8.
+// Input and output files of the DLL: the wide Win32 calls on paths given in
+// UTF-8, so that any name Windows can hold arrives exactly.
 #include <memory>
 #include <string>
 
@@ -17,7 +17,7 @@ std::unique_ptr<InputFile> OpenWinInput(const std::string& path);
 // A new file in the target's folder, moved over `target` by Commit.
 std::unique_ptr<OutputFile> CreateWinOutput(const std::string& target);
 
-// The file-name part of an ANSI path (after the last "\", ":" or "/"), in UTF-8.
+// The file-name part of a UTF-8 path (after the last "\", ":" or "/").
 std::string ArchiveName(const std::string& path);
 
 }  // namespace ostrel

@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "text/comma_text.h"
+#include "win/utf8.h"
 
 namespace ostrel::sampler {
 namespace {
@@ -58,7 +59,9 @@ SampleResult SampleType(const EngineFunctions& engine, const std::string& type, 
   DeleteFileA(archive.c_str());
   LARGE_INTEGER start, end;
   QueryPerformanceCounter(&start);
-  const int32_t made = engine.createMergedArchive(archive.c_str(), 0, files.commaText.c_str(), kProfile);
+  // The engine is told the names in UTF-8, as every caller of ours tells it.
+  const int32_t made = engine.createMergedArchive(pravel::AnsiToUtf8(archive).c_str(), kOstrelMergeUtf8,
+                                                  pravel::AnsiToUtf8(files.commaText).c_str(), kProfile);
   QueryPerformanceCounter(&end);
   result.milliseconds = Milliseconds(start, end);
   result.made = made && FileSize(archive, result.archiveBytes);

@@ -2,9 +2,11 @@
 // add-in does, and prints what the archive holds.
 //   ostrel-merge.exe [--engine PATH] [--threads N] ARCHIVE FILE...
 // The level is the one of the "Shell" profile for the archive's type; N is
-// passed to CreateMergedArchive (0, the default, as the add-in passes: one
-// thread per processor).
+// the number of threads passed to CreateMergedArchive (0, the default, as the
+// add-in passes: one thread per processor). The paths go to the engine in
+// UTF-8, so that any name arrives exactly.
 #include <windows.h>
+#include <shellapi.h>
 
 #include <chrono>
 #include <cstdio>
@@ -18,6 +20,8 @@
 #include "archive/format.h"
 #include "print_listing.h"
 #include "text/comma_text.h"
+#include "win/ansi.h"
+#include "win/utf8.h"
 
 namespace {
 
@@ -26,10 +30,11 @@ int Usage() {
   return 2;
 }
 
-std::string FullPath(const char* path) {
-  char full[MAX_PATH];
-  const DWORD n = GetFullPathNameA(path, MAX_PATH, full, nullptr);
-  return n && n < MAX_PATH ? std::string(full, n) : std::string(path);
+// The full path in UTF-8.
+std::string FullPath(const wchar_t* path) {
+  wchar_t full[MAX_PATH];
+  const DWORD n = GetFullPathNameW(path, MAX_PATH, full, nullptr);
+  return pravel::WideToUtf8(n && n < MAX_PATH ? std::wstring_view(full, n) : std::wstring_view(path));
 }
 
 struct Library {
@@ -49,6 +54,9 @@ struct Library {
 }  // namespace
 
 int main(int argc, char** argv) {
+  int wideCount = 0;
+  wchar_t** wide = CommandLineToArgvW(GetCommandLineW(), &wideCount);
+  if (!wide || wideCount != argc) return Usage();
   const char* engine = "OstrelAPI.dll";
   int32_t threads = 0;
   int arg = 1;
@@ -62,9 +70,10 @@ int main(int argc, char** argv) {
     }
   }
   if (argc - arg < 2) return Usage();
-  const std::string archive = FullPath(argv[arg++]);
+  const std::string archive = FullPath(wide[arg++]);
   std::vector<std::string> files;
-  for (; arg < argc; ++arg) files.push_back(FullPath(argv[arg]));
+  for (; arg < argc; ++arg) files.push_back(FullPath(wide[arg]));
+  LocalFree(wide);
 
   Library api(engine);
   if (!api.module) {
@@ -85,7 +94,7 @@ int main(int argc, char** argv) {
   const std::string offered = buffer ? buffer : "nothing";
   const std::string list = pravel::WriteCommaText(files);
   const auto start = std::chrono::steady_clock::now();
-  const int32_t merged = merge(archive.c_str(), threads, list.c_str(), "Shell");
+  const int32_t merged = merge(archive.c_str(), kOstrelMergeUtf8 | OstrelMergeThreads(threads), list.c_str(), "Shell");
   const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
   free();
   if (!merged) {
@@ -96,11 +105,12 @@ int main(int argc, char** argv) {
   try {
     const auto format = ostrel::FormatForPath(archive);
     WIN32_FILE_ATTRIBUTE_DATA data{};
-    GetFileAttributesExA(archive.c_str(), GetFileExInfoStandard, &data);
+    GetFileAttributesExW(pravel::Utf8ToWide(archive).c_str(), GetFileExInfoStandard, &data);
     std::printf("%s (%s, %llu bytes, made in %lld ms)\n", archive.c_str(), ostrel::FormatName(*format),
                 static_cast<unsigned long long>(data.nFileSizeHigh) << 32 | data.nFileSizeLow,
                 static_cast<long long>(took.count()));
-    ostrel::PrintListing(stdout, *format, archive);
+    // The listing reads the archive by its ANSI name.
+    ostrel::PrintListing(stdout, *format, pravel::WideToAnsi(pravel::Utf8ToWide(archive)));
   } catch (const std::exception& e) {
     std::fprintf(stderr, "ostrel-merge: %s\n", e.what());
     return 1;

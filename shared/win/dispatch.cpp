@@ -58,6 +58,13 @@ std::string AsAnsiString(const Variant& value) {
   return WideToAnsi({b ? b : L"", SysStringLen(b)});
 }
 
+std::wstring AsWideString(const Variant& value) {
+  Variant converted;
+  Check(VariantChangeType(converted.Put(), const_cast<VARIANT*>(&value.Get()), 0, VT_BSTR));
+  const BSTR b = converted.Get().bstrVal;
+  return std::wstring(b ? b : L"", SysStringLen(b));
+}
+
 long AsLong(const Variant& value) {
   Variant converted;
   Check(VariantChangeType(converted.Put(), const_cast<VARIANT*>(&value.Get()), 0, VT_I4));

@@ -4,6 +4,7 @@
 #include <oaidl.h>
 
 #include <array>
+#include <string>
 #include <utility>
 
 #include "win/variant.h"
@@ -30,6 +31,8 @@ Variant CallMethod(IDispatch* object, const wchar_t* name, Args&&... args) {
 IDispatch* AsDispatch(const Variant& value);
 // A result as an ANSI string (converted as VARIANT coercion does).
 std::string AsAnsiString(const Variant& value);
+// A result as UTF-16, exactly as the callee gave it.
+std::wstring AsWideString(const Variant& value);
 // A result as a 32-bit integer.
 long AsLong(const Variant& value);
 

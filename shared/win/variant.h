@@ -26,6 +26,7 @@ class Variant {
     if (object) object->AddRef();
   }
   static Variant FromAnsi(std::string_view text) { return Variant(Bstr::FromAnsi(text)); }
+  static Variant FromWide(std::wstring_view text) { return Variant(Bstr(text)); }
   Variant(const Variant&) = delete;
   Variant& operator=(const Variant&) = delete;
   Variant(Variant&& other) noexcept : Variant() { std::swap(v_, other.v_); }

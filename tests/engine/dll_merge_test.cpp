@@ -9,6 +9,9 @@
 #include "dll_test_util.h"
 #include "registry_util.h"
 #include "temp_dir.h"
+#include "text/comma_text.h"
+#include "win/handles.h"
+#include "win/utf8.h"
 
 namespace ostrel {
 namespace {
@@ -61,6 +64,42 @@ TEST_F(EngineMerge, AnsiNamesBecomeUtf8Entries) {
   }
 }
 
+// With kOstrelMergeUtf8 the paths are UTF-8: names outside the system code
+// page, in the archive path too, arrive exactly. Without it the same bytes are
+// ANSI, and a name the code page cannot spell is not found.
+TEST_F(EngineMerge, Utf8FlagTakesAnyName) {
+  const std::vector<std::string> names = {"\xe6\x8a\xa5\xe5\x91\x8a.pdf",                  // Chinese
+                                          "\xce\x91\xce\xbd\xce\xb1\xcf\x86\xce\xbf\xcf\x81\xce\xac.txt",  // Greek
+                                          "\xd0\x9e\xd1\x82\xd1\x87\xd1\x91\xd1\x82.doc",      // Cyrillic
+                                          "\xf0\x9f\x98\x80 smile.txt", "Pr\xc3\xa4sentation.txt"};
+  const std::string folder = dir_.path() + "\xd0\xbf\xd0\xb0\xd0\xbf\xd0\xba\xd0\xb0\\";
+  ASSERT_TRUE(CreateDirectoryW(pravel::Utf8ToWide(folder).c_str(), nullptr));
+  std::vector<std::string> files;
+  for (const std::string& name : names) {
+    const std::string path = folder + name;
+    pravel::FileHandle out(CreateFileW(pravel::Utf8ToWide(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0,
+                                       nullptr));
+    ASSERT_TRUE(out) << path;
+    DWORD put = 0;
+    ASSERT_TRUE(WriteFile(out.Get(), name.data(), static_cast<DWORD>(name.size()), &put, nullptr));
+    files.push_back(path);
+  }
+  const std::string list = pravel::WriteCommaText(files);
+  for (const char* type : {"zip", "tar", "tgz"}) {
+    const std::string archive = folder + "\xe5\xbd\x92\xe6\xa1\xa3." + type;
+    LoadPlugIns();
+    const int32_t merged = CreateMergedArchive(archive.c_str(), kOstrelMergeUtf8, list.c_str(), "Shell");
+    const int32_t asAnsi = CreateMergedArchive((dir_.path() + "ansi." + type).c_str(), 0, list.c_str(), "Shell");
+    FreePlugIns();
+    ASSERT_NE(merged, 0) << type;
+    EXPECT_EQ(asAnsi, 0) << type;
+    // Listed through a name the listing can open.
+    const std::string copy = dir_.path() + "copy." + type;
+    ASSERT_TRUE(CopyFileW(pravel::Utf8ToWide(archive).c_str(), pravel::Utf8ToWide(copy).c_str(), FALSE));
+    EXPECT_EQ(test::Names(copy), names) << type;
+  }
+}
+
 TEST_F(EngineMerge, TheProfileSetsTheLevelOfItsType) {
   const std::vector<std::string> files = {dir_.Write("letter.txt", Text(100000))};
   const std::string zip = dir_.path() + "attachment.zip";
@@ -83,8 +122,8 @@ TEST_F(EngineMerge, TheProfileSetsTheLevelOfItsType) {
   EXPECT_GT(pravel::test::ReadFile(tgz).size(), 100000u);
 }
 
-// The second argument is the number of threads (0: one per processor); the
-// archive is the same for every number.
+// Bits 8 to 15 of the flags are the number of threads (0: one per
+// processor); the archive is the same for every number.
 TEST_F(EngineMerge, TheNumberOfThreadsChangesNotTheBytes) {
   std::string random(300000, '\0');
   uint32_t x = 12345;
@@ -96,7 +135,7 @@ TEST_F(EngineMerge, TheNumberOfThreadsChangesNotTheBytes) {
     const std::string archive = dir_.path() + name;
     ASSERT_TRUE(test::Merge(archive, files, "Shell", 1)) << name;
     const std::string one = pravel::test::ReadFile(archive);
-    for (int32_t threads : {3, 0, -1}) {
+    for (int32_t threads : {3, 0, 16}) {
       ASSERT_TRUE(test::Merge(archive, files, "Shell", threads)) << name;
       EXPECT_TRUE(pravel::test::ReadFile(archive) == one) << name << ", " << threads << " threads";
     }

@@ -47,7 +47,8 @@ bool Merge(const std::string& archive, const std::vector<std::string>& files, co
            int32_t threads) {
   LoadPlugIns();
   const bool merged =
-      CreateMergedArchive(archive.c_str(), threads, pravel::WriteCommaText(files).c_str(), profile) != 0;
+      CreateMergedArchive(archive.c_str(), OstrelMergeThreads(threads), pravel::WriteCommaText(files).c_str(),
+                          profile) != 0;
   FreePlugIns();
   return merged;
 }

@@ -88,6 +88,31 @@ TEST_F(LinkedFiles, PutBackAfterAFailureLeavesThemAsTheyWere) {
   EXPECT_TRUE(StateOf(b) == before[1]);
 }
 
+// A file that another program holds open without sharing links (or copies)
+// by name and still cannot be read: it stays on the item, the others are
+// merged, and the user's file is untouched.
+TEST_F(LinkedFiles, OneHeldOpenWithoutSharingStays) {
+  StoreArchiveType("ZIP");
+  const std::string held = files.Write("held.xls", "open in another program");
+  const std::string free = files.Write("free.txt", "nobody holds me");
+  ComPtr<MailItem> item = MailItem::Create();
+  item->AddFile(held, AttachmentKind::FileBacked);
+  item->AddFile(free, AttachmentKind::FileBacked);
+  item->AddContent("saved.txt", "in the item");
+  const auto before = ReceivedBy(item.Get());
+  {
+    FileHandle lock(CreateFileA(held.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr));
+    ASSERT_TRUE(lock);
+    Send(item.Get());
+  }
+  const auto after = ReceivedBy(item.Get());
+  ASSERT_EQ(after.size(), 2u);
+  EXPECT_EQ(after[0].displayName, "Compressed Attachments");
+  EXPECT_EQ(after[1], before[0]);
+  EXPECT_EQ(ReadFile(held), "open in another program");
+  Publish(item.Get(), "held_open", {{"free.txt", "nobody holds me"}, {"saved.txt", "in the item"}});
+}
+
 // A file on another file system cannot be linked: it is copied. Wine's Z:
 // drive reaches /dev/shm, a memory file system, where there is one.
 TEST_F(LinkedFiles, FromAnotherVolumeAreCopied) {

@@ -4,56 +4,72 @@
 #include <windows.h>
 
 #include "temp_dir.h"
+#include "win/ansi.h"
+#include "win/utf8.h"
 
 namespace pravel {
 namespace {
 
 TEST(SafeFileName, KeepsPlainNamesAndMendsTheRest) {
   const struct {
-    const char* in;
-    const char* out;
+    const wchar_t* in;
+    const wchar_t* out;
   } cases[] = {
-      {"report.doc", "report.doc"},
-      {"archive.tar.gz", "archive.tar.gz"},
-      {"\xDC" "bersicht M\xE4rz.xls", "\xDC" "bersicht M\xE4rz.xls"},
-      {" leading blank", " leading blank"},
-      {".profile", ".profile"},
-      {"C:\\Docs\\report.doc", "report.doc"},
-      {"..\\..\\up.txt", "up.txt"},
-      {"a/b/c.txt", "c.txt"},
-      {"D:c.txt", "c.txt"},
-      {"folder\\", "_"},
-      {"", "_"},
-      {".", "_"},
-      {"..", "__"},
-      {"name.", "name_"},
-      {"name .", "name__"},
-      {"what?.txt", "what_.txt"},
-      {"<>\"|?*", "______"},
-      {"bell\a.txt", "bell_.txt"},
-      {"CON", "CON_"},
-      {"con.txt", "con_.txt"},
-      {"Prn.tar.gz", "Prn_.tar.gz"},
-      {"AUX", "AUX_"},
-      {"NUL .doc", "NUL_ .doc"},
-      {"COM9", "COM9_"},
-      {"LPT1.txt", "LPT1_.txt"},
-      {"CONOUT$", "CONOUT$_"},
-      {"COM0", "COM0"},
-      {"COM10", "COM10"},
-      {"CONSOLE", "CONSOLE"},
-      {"xCON", "xCON"},
+      {L"report.doc", L"report.doc"},
+      {L"archive.tar.gz", L"archive.tar.gz"},
+      {L"\u00DCbersicht M\u00E4rz.xls", L"\u00DCbersicht M\u00E4rz.xls"},
+      {L"\u62A5\u544A.pdf", L"\u62A5\u544A.pdf"},
+      {L"\U0001F600 smile?.txt", L"\U0001F600 smile_.txt"},
+      {L"\u0421\u041E\u041D.txt", L"\u0421\u041E\u041D.txt"},
+      {L" leading blank", L" leading blank"},
+      {L".profile", L".profile"},
+      {L"C:\\Docs\\report.doc", L"report.doc"},
+      {L"..\\..\\up.txt", L"up.txt"},
+      {L"a/b/c.txt", L"c.txt"},
+      {L"D:c.txt", L"c.txt"},
+      {L"folder\\", L"_"},
+      {L"", L"_"},
+      {L".", L"_"},
+      {L"..", L"__"},
+      {L"name.", L"name_"},
+      {L"name .", L"name__"},
+      {L"what?.txt", L"what_.txt"},
+      {L"<>\"|?*", L"______"},
+      {L"bell\a.txt", L"bell_.txt"},
+      {L"CON", L"CON_"},
+      {L"con.txt", L"con_.txt"},
+      {L"Prn.tar.gz", L"Prn_.tar.gz"},
+      {L"AUX", L"AUX_"},
+      {L"NUL .doc", L"NUL_ .doc"},
+      {L"COM9", L"COM9_"},
+      {L"LPT1.txt", L"LPT1_.txt"},
+      {L"CONOUT$", L"CONOUT$_"},
+      {L"COM0", L"COM0"},
+      {L"COM10", L"COM10"},
+      {L"CONSOLE", L"CONSOLE"},
+      {L"xCON", L"xCON"},
   };
-  for (const auto& c : cases) EXPECT_EQ(SafeFileName(c.in), c.out) << c.in;
+  for (const auto& c : cases) EXPECT_EQ(SafeFileName(c.in), c.out) << WideToUtf8(c.in);
 }
 
-TEST(UniquePath, AppendsUnderscoresWhileTheNameIsTaken) {
+TEST(UniqueNames, AppendUnderscoresWhileTheNameIsTaken) {
   test::TempDir dir;
-  EXPECT_EQ(UniquePath(dir.path(), "a.txt"), dir.path() + "a.txt");
+  const std::wstring folder = AnsiToWide(dir.path());
   dir.Write("a.txt", "1");
   dir.Write("A.TXT_", "2");
   CreateDirectoryA((dir.path() + "a.txt__").c_str(), nullptr);
-  EXPECT_EQ(UniquePath(dir.path(), "a.txt"), dir.path() + "a.txt___");
+  UniqueNames names(folder);
+  EXPECT_EQ(names.Path(L"b.txt"), folder + L"b.txt");
+  EXPECT_EQ(names.Path(L"a.txt"), folder + L"a.txt___");
+  // A name handed out counts before its file is there, in any letter case,
+  // Greek and Cyrillic ones too; names that differ in a letter do not.
+  EXPECT_EQ(names.Path(L"B.TXT"), folder + L"B.TXT_");
+  EXPECT_EQ(names.Path(L"\u03b1\u03b2.txt"), folder + L"\u03b1\u03b2.txt");
+  EXPECT_EQ(names.Path(L"\u0391\u0392.txt"), folder + L"\u0391\u0392.txt_");
+  EXPECT_EQ(names.Path(L"\u0436.txt"), folder + L"\u0436.txt");
+  EXPECT_EQ(names.Path(L"\u0416.TXT"), folder + L"\u0416.TXT_");
+  EXPECT_EQ(names.Path(L"\u62A5.pdf"), folder + L"\u62A5.pdf");
+  EXPECT_EQ(names.Path(L"\u544A.pdf"), folder + L"\u544A.pdf");
 }
 
 }  // namespace

@@ -120,10 +120,12 @@ TEST_F(SendHandler, WalksFromTheLastAttachmentToTheFirst) {
   for (const std::string& call : item->Calls()) {
     if (call.find('(') != std::string::npos && call.rfind("Item(", 0) != 0) walk.push_back(call);
   }
-  // Both names are read before anything changes; then the attachment is saved and deleted.
+  // Both names are read before anything changes, and every attachment is
+  // saved; only once the archive exists are the merged ones deleted, the
+  // last first, and the archive attached.
   EXPECT_EQ(walk, (std::vector<std::string>{"PathName(c.txt)", "FileName(c.txt)", "SaveAsFile(c.txt)",
-                                            "Delete(c.txt)", "PathName(b.zip)", "FileName(b.zip)",
-                                            "PathName(a.txt)", "FileName(a.txt)", "SaveAsFile(a.txt)",
+                                            "PathName(b.zip)", "FileName(b.zip)", "PathName(a.txt)",
+                                            "FileName(a.txt)", "SaveAsFile(a.txt)", "Delete(c.txt)",
                                             "Delete(a.txt)", "Add(attachment.ZIP)"}));
   // Every access starts again from the item: the collection is fetched anew
   // for each call, the attachment anew for each of its members.

@@ -51,6 +51,18 @@ TEST_F(SoundSend, AnAttachmentThatCannotBeCopiedStaysOnTheItem) {
   Publish(item.Get(), "copy_failed", {{"b.txt", "bravo"}});
 }
 
+TEST_F(SoundSend, AnAttachmentOutlookCannotSaveStaysAndTheOthersAreMerged) {
+  StoreArchiveType("ZIP");
+  ComPtr<MailItem> item = MixedItem();
+  item->PlanFault({.member = "SaveAsFile", .hr = E_ACCESSDENIED, .fileName = "b.doc"});
+  Send(item.Get());
+  const auto after = ReceivedBy(item.Get());
+  ASSERT_EQ(after.size(), 3u);
+  EXPECT_EQ(after[0].displayName, kArchiveShown);
+  EXPECT_EQ(after[1], (Received{"b.doc", "b.doc", "bravo"}));
+  EXPECT_EQ(after[2].fileName, "c.zip");
+}
+
 TEST_F(SoundSend, AFailureBeforeTheArchiveIsAttachedPutsEverythingBack) {
   struct Case {
     const char* what;
@@ -60,7 +72,6 @@ TEST_F(SoundSend, AFailureBeforeTheArchiveIsAttachedPutsEverythingBack) {
     void (*hook)(const std::string&);
   };
   const Case cases[] = {
-      {"SaveAsFile refused", {{.member = "SaveAsFile", .hr = E_ACCESSDENIED, .fileName = "b.doc"}}, "", nullptr},
       {"Delete refused", {{.member = "Delete", .hr = E_FAIL, .call = 2}}, "", nullptr},
       {"PathName refused", {{.member = "PathName", .hr = E_FAIL, .call = 4}}, "", nullptr},
       {"FileName refused", {{.member = "FileName", .hr = E_FAIL, .call = 3}}, "", nullptr},
@@ -69,6 +80,13 @@ TEST_F(SoundSend, AFailureBeforeTheArchiveIsAttachedPutsEverythingBack) {
       {"first Count refused", {{.member = "Count", .hr = E_FAIL}}, "", nullptr},
       {"second Count refused", {{.member = "Count", .hr = E_FAIL, .call = 2}}, "", nullptr},
       {"archive Add refused", {{.member = "Add", .hr = E_FAIL, .fileName = "attachment.ZIP"}}, "", nullptr},
+      // A work copy is gone between its copy and the merge.
+      {"work copy gone before the merge",
+       {},
+       "SaveAsFile",
+       [](const std::string& path) {
+         if (ExtractFileName(path) == "a.txt_") DeleteFileA((ExtractFilePath(path) + "b.doc").c_str());
+       }},
       // The engine cannot create the archive: a folder stands in its place.
       {"engine fails",
        {},
@@ -87,6 +105,28 @@ TEST_F(SoundSend, AFailureBeforeTheArchiveIsAttachedPutsEverythingBack) {
     // Every attachment in its place, under its name, with its content.
     EXPECT_EQ(ReceivedBy(item.Get()), before);
   }
+}
+
+// Without a temporary directory there is no work folder: the send makes
+// nothing and the item goes as it came.
+TEST_F(SoundSend, WithoutATemporaryDirectoryTheItemGoesAsItCame) {
+  StoreArchiveType("ZIP");
+  wchar_t tmp[32767], temp[32767];
+  const bool hadTmp = GetEnvironmentVariableW(L"TMP", tmp, 32767) != 0;
+  const bool hadTemp = GetEnvironmentVariableW(L"TEMP", temp, 32767) != 0;
+  // Longer than any path GetTempPath hands out.
+  const std::wstring tooLong = L"C:\\" + std::wstring(300, L'x');
+  SetEnvironmentVariableW(L"TMP", tooLong.c_str());
+  SetEnvironmentVariableW(L"TEMP", tooLong.c_str());
+  ComPtr<MailItem> item = MixedItem();
+  const auto before = ReceivedBy(item.Get());
+  int16_t cancel = 0;
+  HandleItemSend(item.Get(), cancel);
+  SetEnvironmentVariableW(L"TMP", hadTmp ? tmp : nullptr);
+  SetEnvironmentVariableW(L"TEMP", hadTemp ? temp : nullptr);
+  EXPECT_EQ(cancel, 0);
+  EXPECT_EQ(ReceivedBy(item.Get()), before);
+  for (const std::string& call : item->Calls()) EXPECT_EQ(call.find("SaveAsFile"), std::string::npos) << call;
 }
 
 TEST_F(SoundSend, UnreadableSettingsLeaveTheItemAlone) {
@@ -214,8 +254,8 @@ TEST_F(SoundSend, WhatCannotBePutBackStaysOnDisk) {
   ComPtr<MailItem> item = MailItem::Create();
   item->AddContent("a.txt", "alpha");
   item->AddContent("b.txt", "bravo");
-  // The archive cannot be made, and Outlook refuses to take b.txt back.
-  item->OnCall("SaveAsFile", [](const std::string& path) { BlockName(path, "attachment.ZIP"); });
+  // Outlook refuses the archive, and then to take b.txt back.
+  item->PlanFault({.member = "Add", .hr = E_FAIL, .fileName = "attachment.ZIP"});
   item->PlanFault({.member = "Add", .hr = E_FAIL, .times = 0, .fileName = "b.txt"});
   int16_t cancel = 0;
   HandleItemSend(item.Get(), cancel);
@@ -234,7 +274,7 @@ TEST_F(SoundSend, PutBackUnderTheFileName) {
   item->AddContent("a.txt", "one", "First A");
   item->AddFile(files.Write("a.txt", "two"), AttachmentKind::FileBacked);
   item->AddContent("CON", "device");
-  item->OnCall("SaveAsFile", [](const std::string& path) { BlockName(path, "attachment.ZIP"); });
+  item->PlanFault({.member = "Add", .hr = E_FAIL, .fileName = "attachment.ZIP"});
   Send(item.Get());
   // Back in place, each with its content; the file name is what Outlook takes
   // from the copy attached, so a name Windows cannot hold comes back made safe,

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "archive/listing.h"
 #include "archive/posix_files.h"
 #include "test_files.h"
@@ -37,6 +39,56 @@ TEST(Merge, KeepsEachNameAndTheListOrder) {
       EXPECT_EQ(entries[i].mtime, files[i]->mtime()) << FormatName(format);
     }
   }
+}
+
+// ZIP's bit 11 says that a name is UTF-8. A name whose bytes are not (a
+// native file's name in another encoding) must not carry it: readers such as
+// Python's zipfile then refuse the whole archive.
+TEST(Merge, ZipFlagsOnlyNamesThatAreUtf8) {
+  const struct {
+    const char* name;
+    bool flagged;
+  } cases[] = {
+      {"plain.txt", false},
+      {"Pr\xc3\xa4sentation.txt", true},
+      {"\xe6\x8a\xa5\xe5\x91\x8a.pdf", true},
+      {"\xf0\x9f\x98\x80.txt", true},
+      {"Pr\xe4sentation.txt", false},      // Latin-1
+      {"cut\xe6\x8a.txt", false},          // a character cut short
+      {"\xc0\xaf.txt", false},             // an overlong "/"
+      {"\xed\xa0\x80.txt", false},        // a surrogate
+      {"\xf4\x90\x80\x80.txt", false},    // past U+10FFFF
+  };
+  test::TempFolder folder;
+  FileList files;
+  for (const auto& c : cases) files.push_back(MemoryFile(c.name, c.name));
+  const std::string path = folder / "names.zip";
+  {
+    auto out = CreatePosixOutput(path);
+    WriteArchive(ArchiveFormat::kZip, files, 6, *out, test::Workers());
+  }
+  const std::string zip = test::ReadAll(path);
+  auto u16 = [&](size_t at) { return static_cast<unsigned>(static_cast<uint8_t>(zip[at])) | static_cast<uint8_t>(zip[at + 1]) << 8; };
+  // Each name's local header (signature PK\3\4) and central header (PK\1\2).
+  for (const auto& c : cases) {
+    const std::string name = c.name;
+    int seen = 0;
+    for (size_t at = zip.find(name); at != std::string::npos; at = zip.find(name, at + 1)) {
+      if (at >= 30 && zip.compare(at - 30, 4, "PK\3\4") == 0) {
+        EXPECT_EQ((u16(at - 30 + 6) & 0x800) != 0, c.flagged) << "local header of " << name;
+        ++seen;
+      } else if (at >= 46 && zip.compare(at - 46, 4, "PK\1\2") == 0) {
+        EXPECT_EQ((u16(at - 46 + 8) & 0x800) != 0, c.flagged) << "central header of " << name;
+        ++seen;
+      }
+    }
+    EXPECT_EQ(seen, 2) << name;
+  }
+  // And an independent reader takes the whole archive, every entry intact.
+  const std::string check = "python3 -c \"import sys, zipfile; z = zipfile.ZipFile(sys.argv[1]); "
+                            "sys.exit(len(z.infolist()) != " + std::to_string(std::size(cases)) +
+                            " or z.testzip() is not None)\" '" + path + "'";
+  EXPECT_EQ(std::system(check.c_str()), 0) << check;
 }
 
 TEST(Merge, StoresWhatDeflateDoesNotShrink) {
