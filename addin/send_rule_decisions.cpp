@@ -2,15 +2,22 @@
 
 #include <algorithm>
 
-#include "path.h"
+#include "win/ansi.h"
 
 namespace pravel {
 
-bool StaysByRule(std::string_view name, const rules::SendRules& rules) {
-  const std::string extension = ExtractFileExt(name);
-  if (extension.size() < 2) return false;
-  const std::string wanted = LowerAscii(std::string_view(extension).substr(1));
-  return std::find(rules.never.begin(), rules.never.end(), wanted) != rules.never.end();
+bool StaysByRule(std::wstring_view name, const rules::SendRules& rules) {
+  const size_t start = name.find_last_of(L"\\:");
+  const size_t dot = name.rfind(L'.');
+  if (dot == std::wstring_view::npos || (start != std::wstring_view::npos && dot < start)) return false;
+  std::wstring extension(name.substr(dot + 1));
+  if (extension.empty()) return false;
+  for (wchar_t& c : extension) {
+    if (c >= L'A' && c <= L'Z') c = static_cast<wchar_t>(c - L'A' + L'a');
+  }
+  // The list's entries are lower case already.
+  return std::any_of(rules.never.begin(), rules.never.end(),
+                     [&](const std::string& entry) { return AnsiToWide(entry) == extension; });
 }
 
 bool WorthMerging(uint64_t bytes, const rules::SendRules& rules) {

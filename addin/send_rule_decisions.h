@@ -11,7 +11,7 @@ namespace pravel {
 
 // Whether the extension of `name` (after its last "." past the last "\" or
 // ":") is on the never list, letter case A to Z ignored.
-bool StaysByRule(std::string_view name, const rules::SendRules& rules);
+bool StaysByRule(std::wstring_view name, const rules::SendRules& rules);
 
 // Whether files of `bytes` in all reach the minimum size.
 bool WorthMerging(uint64_t bytes, const rules::SendRules& rules);

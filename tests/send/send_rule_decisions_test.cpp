@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "win/ansi.h"
+
 namespace pravel {
 namespace {
 
@@ -12,13 +14,13 @@ rules::SendRules Rules(int minSaving, uint32_t minSize, std::vector<std::string>
 
 TEST(SendRuleDecisions, NeverListByExtensionInAnyLetterCase) {
   const rules::SendRules r = Rules(0, 0, {"jpg", "pdf", "tar gz"});
-  const std::pair<const char*, bool> cases[] = {
-      {"photo.jpg", true}, {"PHOTO.JPG", true}, {"Photo.JpG", true}, {"C:\\x\\scan.Pdf", true},
-      {"a.tar gz", true},  {"photo.jpeg", false}, {"jpg", false}, {"photo.jpg.txt", false},
-      {"photo.", false},   {"dir.jpg\\file", false}, {"photo.jpg_", false},
+  const std::pair<const wchar_t*, bool> cases[] = {
+      {L"photo.jpg", true}, {L"PHOTO.JPG", true}, {L"Photo.JpG", true}, {L"C:\\x\\scan.Pdf", true},
+      {L"a.tar gz", true},  {L"\u00c4rger.jpg", true}, {L"photo.jpeg", false}, {L"jpg", false},
+      {L"photo.jpg.txt", false}, {L"photo.", false}, {L"dir.jpg\\file", false}, {L"photo.jpg_", false},
   };
-  for (const auto& [name, stays] : cases) EXPECT_EQ(StaysByRule(name, r), stays) << name;
-  EXPECT_FALSE(StaysByRule("photo.jpg", Rules(0, 0)));
+  for (const auto& [name, stays] : cases) EXPECT_EQ(StaysByRule(name, r), stays) << WideToAnsi(name);
+  EXPECT_FALSE(StaysByRule(L"photo.jpg", Rules(0, 0)));
 }
 
 TEST(SendRuleDecisions, MinimumSizeInKilobytes) {
