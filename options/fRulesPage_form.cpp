@@ -12,8 +12,8 @@ const ControlLayout kControls[] = {
     {"Label1", K::Label, 8, 8, 94, 13, "When to Compress"},
     {"Bevel1", K::Bevel, 112, 13, 281, 9, nullptr},
     {"Label2", K::Label, 56, 24, 337, 28,
-     "Compress a message only when its attachments are large enough, and send it as it came when the archive "
-     "would not save enough space.",
+     "A message goes as it came when its attachments are too small to be worth it, or when their archive "
+     "would save too little.",
      kNoTabStop, kWordWrap},
     {"Label3", K::Label, 56, 60, 85, 13, "Minimum &saving:", kNoTabStop, false, "MinSaving"},
     {"MinSaving", K::Edit, 160, 56, 41, 21, nullptr, 0, kDigits},

@@ -45,8 +45,8 @@ const Expected kControls[] = {
     {"Label1", "Static", 8, 8, 94, 13, "When to Compress"},
     {"Bevel1", "Static", 112, 13, 281, 9, ""},
     {"Label2", "Static", 56, 24, 337, 28,
-     "Compress a message only when its attachments are large enough, and send it as it came when the archive "
-     "would not save enough space."},
+     "A message goes as it came when its attachments are too small to be worth it, or when their archive "
+     "would save too little."},
     {"Label3", "Static", 56, 60, 85, 13, "Minimum &saving:"},
     {"MinSaving", "Edit", 160, 56, 41, 21, nullptr},
     {"MinSavingUpDown", "msctls_updown32", 201, 56, 16, 21, ""},
