@@ -74,6 +74,9 @@ int main(int argc, char** argv) {
       Sleep(10);
     }
   }
+  // The prefix's tests find the rules as a fresh registration leaves them: unset.
+  for (const char* name : {pravel::rules::kMinSavingValue, pravel::rules::kMinSizeValue, pravel::rules::kNeverValue})
+    RegDeleteKeyValueA(HKEY_LOCAL_MACHINE, pravel::settings::kKeyPath, name);
   FreePlugIns();
   OleUninitialize();
   return 0;
