@@ -261,6 +261,15 @@ TEST_F(AddInObject, AFailingAddAndNullPagesChangeNothingAndShowNothing) {
   }
   EXPECT_EQ(app.OptionsPagesAdd(nullptr), S_OK);
 
+  // A page that fails keeps the other one in, whichever it is.
+  for (const wchar_t* failing : {L"Pravel", L"Pravel Rules"}) {
+    standin::OptionsPages pages;
+    pages.FailAdd(E_FAIL, failing);
+    EXPECT_EQ(app.OptionsPagesAdd(&pages), S_OK);
+    ASSERT_EQ(pages.Pages().size(), 1u);
+    EXPECT_NE(pages.Pages()[0].title, failing);
+  }
+
   // Still connected, and the next opening gets its page.
   EXPECT_EQ(app.References(), 2);
   standin::OptionsPages pages;
