@@ -12,6 +12,9 @@ if(WIN32)
   # The C++ runtime, winpthreads and zlib go into each binary, so that it
   # imports only Windows system DLLs.
   add_link_options(-static -static-libgcc -static-libstdc++)
+  # Debug information in every build; the shipped binaries leave it beside
+  # them in a file of its own (pravel_shipped_binary).
+  add_compile_options(-g)
   find_library(PRAVEL_ZLIB NAMES libz.a REQUIRED)
   add_library(pravel_zlib INTERFACE)
   target_link_libraries(pravel_zlib INTERFACE ${PRAVEL_ZLIB})
@@ -72,4 +75,15 @@ function(pravel_exports target def_source out_var)
     target_link_options(${target} PRIVATE -Wl,--kill-at)
   endif()
   set(${out_var} ${def} PARENT_SCOPE)
+endfunction()
+
+# A binary the packages ship: after linking, its debug information moves into
+# <file>.debug beside it in the build folder, and the binary keeps only a link
+# to that file, so a debugger finds it while the package carries none of it.
+function(pravel_shipped_binary target)
+  add_custom_command(TARGET ${target} POST_BUILD
+    COMMAND ${PRAVEL_OBJCOPY} --only-keep-debug $<TARGET_FILE:${target}> $<TARGET_FILE:${target}>.debug
+    COMMAND ${PRAVEL_OBJCOPY} --strip-debug --add-gnu-debuglink=$<TARGET_FILE:${target}>.debug
+            $<TARGET_FILE:${target}>
+    VERBATIM)
 endfunction()

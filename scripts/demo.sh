@@ -1,24 +1,27 @@
 #!/usr/bin/env bash
-# The main command: the whole product at work. Sets the machine up and builds,
-# registers OstrelAddIn.dll in the build's private Wine prefix with regsvr32
-# (the engine and its sampler sit in the prefix's system directory), starts
-# the Outlook stand-in, which loads the add-in from Outlook's add-in key
-# through COM, sends a message with the given files and shows what the
-# recipient receives: the attachments with their display names, the archive's
-# listing (by bsdtar, which shares nothing with our engine), the note's text
-# and where the received files are. At the end the stand-in quits, as Outlook
-# does, and the add-in is unregistered again.
+# The main command: the whole product at work, as a user meets it. Sets the
+# machine up and builds, including the Windows Installer package, installs
+# the package into the build's private Wine prefix with msiexec (silently, as
+# an administrator pushes it), starts the Outlook stand-in, which loads the
+# add-in from Outlook's add-in key through COM, sends a message with the given
+# files and shows what the recipient receives: the attachments with their
+# display names, the archive's listing (by bsdtar, which shares nothing with
+# our engine), the note's text and where the received files are. At the end
+# the stand-in quits, as Outlook does, and the package is removed again.
 #   scripts/demo.sh                                 the files in samples/
-#   scripts/demo.sh [--arch i686|x86_64] [--options] [--type TYPE] [--note yes|no] [FILE|FOLDER...]
+#   scripts/demo.sh [--arch i686|x86_64] [--regsvr32] [--options] [--type TYPE] [--note yes|no] [FILE|FOLDER...]
+# --regsvr32 registers the build's OstrelAddIn.dll with regsvr32 instead of
+# installing the package (the engine and its sampler then come from the
+# build's prefix's system directory), and unregisters it at the end.
 # --options opens the options dialog on the display first, for you to use the
-# "Pravel" page; the message is sent once you close it. Registration writes
-# the default settings (ZIP, note yes); --type and --note change them before
-# the stand-in starts, as the options page would.
+# "Pravel" page; the message is sent once you close it. The package and
+# registration write the default settings (ZIP, note yes); --type and --note
+# change them before the stand-in starts, as the options page would.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 
 usage() {
-  echo "usage: scripts/demo.sh [--arch i686|x86_64] [--options] [--type TYPE] [--note yes|no] [FILE|FOLDER...]" >&2
+  echo "usage: scripts/demo.sh [--arch i686|x86_64] [--regsvr32] [--options] [--type TYPE] [--note yes|no] [FILE|FOLDER...]" >&2
   exit 2
 }
 
@@ -26,6 +29,7 @@ usage() {
 windows_path() { local p; p=$(realpath -m "$1"); echo "Z:${p//\//\\}"; }
 
 arch=i686
+regsvr32=no
 options=()
 type=""
 note=""
@@ -37,6 +41,7 @@ while (($#)); do
       case "$1" in --arch) arch=$2 ;; --type) type=$2 ;; --note) note=$2 ;; esac
       shift 2 ;;
     --options) options=(--options); shift ;;
+    --regsvr32) regsvr32=yes; shift ;;
     -*) usage ;;
     *) [ -e "$1" ] || { echo "demo: no such file: $1" >&2; exit 2; }; files+=("$(windows_path "$1")"); shift ;;
   esac
@@ -63,7 +68,6 @@ from_windows_lines() {
   while IFS= read -r line || [ -n "$line" ]; do printf '%s\n' "${line%$'\r'}" | iconv -f CP1252 -t UTF-8; done
 }
 
-addin=$(windows_path "$build/bin/OstrelAddIn.dll")
 settings='HKLM\SOFTWARE\Tolvane\Pravel\2.0\Gizmoras\Outlook Add-In'
 # Wine's reg writes the 32-bit view unless told otherwise; the 64-bit add-in reads the 64-bit one.
 view=(); [ "$arch" = i686 ] || view=(/reg:64)
@@ -71,9 +75,49 @@ received="$build/demo/received"
 rm -rf "$received"
 mkdir -p "$build/demo"
 
-echo "regsvr32 $addin"
-wine_run regsvr32 /s "$addin" || { echo "demo: regsvr32 could not register the add-in" >&2; exit 1; }
-trap 'wine_run regsvr32 /u /s "$addin" >/dev/null 2>&1 || true' EXIT
+# Wine's msiexec hands back Windows Installer's result cut to 8 bits.
+msi_failure() {
+  case "$1" in
+    66) echo "1602, the installation was cancelled" ;;
+    67) echo "1603, a fatal error during installation" ;;
+    69) echo "1605, the product is not installed" ;;
+    82) echo "1618, another installation is already in progress" ;;
+    83) echo "1619, the package could not be opened" ;;
+    97) echo "1633, the package is not for this platform" ;;
+    102) echo "1638, another version of the product is already installed" ;;
+    *) echo "exit code $1" ;;
+  esac
+}
+# msiexec ACTION LOG: runs it silently on the package with a verbose log.
+msiexec_package() {
+  local code=0
+  wine_run msiexec "$1" "$(windows_path "$package")" /qn /l*v "$(windows_path "$2")" || code=$?
+  if ((code)); then
+    echo "demo: msiexec $1 failed: $(msi_failure "$code"); its log is $2" >&2
+    return 1
+  fi
+}
+
+if [ "$regsvr32" = yes ]; then
+  addin=$(windows_path "$build/bin/OstrelAddIn.dll")
+  echo "regsvr32 $addin"
+  wine_run regsvr32 /s "$addin" || { echo "demo: regsvr32 could not register the add-in" >&2; exit 1; }
+  remove() {
+    echo "regsvr32 /u $addin"
+    wine_run regsvr32 /u /s "$addin" || { echo "demo: regsvr32 /u could not unregister the add-in" >&2; return 1; }
+  }
+else
+  # The newest package of the build: the one of its version.
+  package=$(ls -t "$build"/packages/Pravel-*.msi | head -n 1)
+  echo "msiexec /i ${package#"$root"/} /qn"
+  msiexec_package /i "$build/demo/install.log" || exit 1
+  echo "  installed: OstrelAddIn.dll in Program Files\Pravel, OstrelAPI.dll and OstrelDLLStub.exe in the system directory"
+  remove() {
+    echo "msiexec /x ${package#"$root"/} /qn"
+    msiexec_package /x "$build/demo/remove.log"
+  }
+fi
+trap 'remove >/dev/null 2>&1 || true' EXIT
 [ -z "$type" ] || wine_run reg add "$settings" /ve /d "$type" /f "${view[@]}" >/dev/null
 [ -z "$note" ] || wine_run reg add "$settings" /v note /d "$note" /f "${view[@]}" >/dev/null
 echo
@@ -111,7 +155,6 @@ if [ -f "$received/attachments.txt" ]; then
 fi
 
 echo
-echo "regsvr32 /u $addin"
 trap - EXIT
-wine_run regsvr32 /u /s "$addin" || { echo "demo: regsvr32 /u could not unregister the add-in" >&2; exit 1; }
+remove || exit 1
 exit $status

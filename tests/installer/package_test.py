@@ -1,0 +1,356 @@
+#!/usr/bin/env python3
+"""The package installed, used, upgraded and removed for real by Wine's
+msiexec, each scenario in a fresh Wine prefix of its own.
+
+package_test.py --build BUILD --package MSI --prefix win32|win64 --work DIR SCENARIO
+
+  lifecycle  install silently; the three files are where they belong; the
+             registry holds what regsvr32 of the same DLL at the same path
+             writes (the same keys, values and types) and the Add or Remove
+             Programs entry; the Outlook stand-in loads the add-in from the
+             registry and a send gives the archive; removal leaves no file,
+             folder or key of the package
+  upgrade    version N installed, the settings changed to TGZ and "no",
+             version N+1 installed over it: one entry in Add or Remove
+             Programs, the new binaries, the settings kept; N again refused
+  settings   ARCHIVETYPE and NOTE given at install time; values the engine
+             does not offer refused before anything is installed
+"""
+import argparse
+import os
+import shutil
+import struct
+import subprocess
+import sys
+
+from wine_prefix import Prefix, registry_changes
+
+SETTINGS_KEY = r"\tolvane\pravel\2.0\gizmoras\outlook add-in"
+SETTINGS_KEY_WINDOWS = r"HKLM\SOFTWARE\Tolvane\Pravel\2.0\Gizmoras\Outlook Add-In"
+ADDIN_KEY = r"\microsoft\office\outlook\addins\pvoutlook.pravel"
+ADDIN_PROGID = r"HKLM\software\classes\pvoutlook.pravel\clsid"
+# A 32-bit package in a 64-bit prefix is listed in the 32-bit view.
+UNINSTALL_KEYS = tuple(root + "\\" for root in (r"HKLM\software\microsoft\windows\currentversion\uninstall",
+                                                 r"HKLM\software\wow6432node\microsoft\windows\currentversion\uninstall"))
+INSTALLER_PRODUCTS = "HKLM\\software\\classes\\installer\\products\\"
+INTERFACE = "\\software\\classes\\interface\\"
+WOW64_INTERFACE = "\\software\\classes\\wow6432node\\interface\\"
+NEWER_INSTALLED = "A newer version of Pravel is already installed."
+PUBLISHER = "Tolvane Research Labs"
+ABOUT_ADDRESS = "http://www.example.com/pravel/"
+
+# Windows Installer's own records of what it installed, and what Wine changes
+# by itself at every start: neither is a row of the package.
+BOOKKEEPING = (r"HKLM\software\classes\installer", r"HKLM\software\microsoft\windows\currentversion\installer",
+               r"HKLM\system\currentcontrolset\control\class")
+# Windows Installer's cache folder, which outlives the packages it held.
+INSTALLER_FOLDER = "windows/installer"
+
+
+def step(text):
+    print(f"-- {text}", flush=True)
+
+
+def check(condition, message):
+    if not condition:
+        raise AssertionError(message)
+
+
+def layout(package_arch, prefix_arch):
+    """Where the package's files land, and the regsvr32 of the same bitness."""
+    if package_arch == "x86" and prefix_arch == "win64":
+        return r"C:\Program Files (x86)\Pravel", r"C:\windows\syswow64"
+    return r"C:\Program Files\Pravel", r"C:\windows\system32"
+
+
+def package_arch(path):
+    return "x64" if os.path.basename(path).endswith("-x64.msi") else "x86"
+
+
+def without(keys, prefixes):
+    return {k: v for k, v in keys.items() if not any(k == p or k.startswith(p + "\\") for p in prefixes)}
+
+
+def show(changes):
+    return "\n".join(f"  {k}: {v}" for k, v in sorted(changes.items())) or "  (none)"
+
+
+class Scenario:
+    def __init__(self, args):
+        self.args = args
+        self.package = os.path.abspath(args.package)
+        self.arch = package_arch(self.package)
+        self.prefix = Prefix(os.path.join(args.work, "wine"), args.prefix)
+        self.install_dir, self.system_dir = layout(self.arch, args.prefix)
+        self.files = {self.install_dir + r"\OstrelAddIn.dll": "OstrelAddIn.dll",
+                      self.system_dir + r"\OstrelAPI.dll": "OstrelAPI.dll",
+                      self.system_dir + r"\OstrelDLLStub.exe": "OstrelDLLStub.exe"}
+        self.logs = os.path.join(args.work, "logs")
+        # Where the package's machine keys and classes land: for a 32-bit
+        # package in a 64-bit prefix, the 32-bit view.
+        wow64 = self.arch == "x86" and args.prefix == "win64"
+        self.software = r"HKLM\software" + (r"\wow6432node" if wow64 else "")
+        self.classes = r"HKLM\software\classes" + (r"\wow6432node" if wow64 else "")
+
+    def start(self):
+        step(f"a fresh {self.args.prefix} prefix")
+        self.prefix.create()
+        os.makedirs(self.logs, exist_ok=True)
+
+    def msiexec(self, action, package, *properties, expect=0, name):
+        step(f"msiexec {action} {os.path.basename(package)} /qn {' '.join(properties)}")
+        code, log = self.prefix.msiexec(action, self.prefix.windows_path(package), "/qn", *properties,
+                                        log=os.path.join(self.logs, name + ".log"))
+        check(code == expect, f"msiexec {action} ended with {code}, expected {expect}; the log's end:\n{log[-3000:]}")
+        return log
+
+    def refused(self, package, *properties):
+        """msiexec /i with its basic user interface, as a person starts it, the
+        message boxes answered: its Windows Installer result and the boxes' texts."""
+        step(f"msiexec /i {os.path.basename(package)} /qb {' '.join(properties)}")
+        check(os.environ.get("DISPLAY"), "the message boxes need a display (scripts/test.sh gives one)")
+        out = self.prefix.wine(self.prefix.windows_path(self.args.answer_boxes), "msiexec", "/i",
+                               self.prefix.windows_path(package), "/qb", *properties).stdout
+        self.prefix.wait()
+        lines = [line.split("\t") for line in out.decode("cp1252", errors="replace").replace("\r", "").splitlines()]
+        texts = [line[2] for line in lines if line[0] == "box"]
+        codes = [int(line[1]) for line in lines if line[0] == "exit"]
+        check(len(codes) == 1, f"answer_boxes printed {lines}")
+        print("\n".join(f"  the box reads: {text}" for text in texts))
+        return codes[0], texts
+
+    def installed_bytes(self, windows_path):
+        with open(self.prefix.unix_path(windows_path), "rb") as f:
+            return f.read()
+
+    def check_files(self, bin_dir):
+        for path, name in self.files.items():
+            check(os.path.isfile(self.prefix.unix_path(path)), f"{path} is not installed")
+            with open(os.path.join(bin_dir, name), "rb") as f:
+                check(self.installed_bytes(path) == f.read(), f"{path} is not the build's {name}")
+
+    def settings(self, registry=None):
+        values = (registry or self.prefix.registry()).get(self.software + SETTINGS_KEY, {})
+        return values.get("", (None, None))[1], values.get("note", (None, None))[1]
+
+    def arp_entries(self):
+        """Add or Remove Programs' list, as Wine's uninstaller shows it: the Pravel lines."""
+        out = self.prefix.wine("uninstaller", "--list").stdout.decode(errors="replace")
+        return [line for line in out.splitlines() if line.rstrip("\r").endswith("|Pravel")]
+
+
+def lifecycle(s):
+    s.start()
+    before, files_before = s.prefix.registry(), s.prefix.files()
+
+    s.msiexec("/i", s.package, name="install")
+    installed, files_installed = s.prefix.registry(), s.prefix.files()
+    step("the files are where they belong")
+    s.check_files(s.args.bin)
+    added, removed = registry_changes(before, installed)
+    check(not without(removed, BOOKKEEPING), f"the install removed:\n{show(without(removed, BOOKKEEPING))}")
+
+    step("Add or Remove Programs lists it")
+    entries = [k for k, v in added.items() if k.startswith(UNINSTALL_KEYS) and
+               v.get("displayname", (0, ""))[1] == "Pravel"]
+    check(len(entries) == 1, f"{len(entries)} uninstall entries of Pravel")
+    entry = installed[entries[0]]
+    for name, wanted in (("publisher", PUBLISHER), ("displayversion", s.args.version),
+                         ("urlinfoabout", ABOUT_ADDRESS)):
+        check(entry.get(name, (0, None))[1] == wanted, f"{name} is {entry.get(name)}, expected {wanted!r}")
+    # Add or Remove Programs takes the icon from the installer's product record.
+    icons = [v["producticon"][1] for k, v in installed.items()
+             if k.startswith(INSTALLER_PRODUCTS) and
+             v.get("productname", (0, ""))[1] == "Pravel" and "producticon" in v]
+    check(len(icons) == 1 and icons[0].lower().endswith(".ico") and os.path.isfile(s.prefix.unix_path(icons[0])),
+          f"the product's icon: {icons}")
+    check(len(s.arp_entries()) == 1, "Add or Remove Programs does not list Pravel once")
+    package_rows = without(added, BOOKKEEPING + (entries[0],))
+
+    step(f"the add-in, its class and the settings in {s.software}")
+    check(installed.get(s.software + ADDIN_KEY, {}).get("loadbehavior") == ("REG_DWORD", 3),
+          f"no LoadBehavior 3 in {s.software + ADDIN_KEY}")
+    clsid = installed.get(ADDIN_PROGID, {}).get("", (0, ""))[1].lower()
+    server = installed.get(s.classes + "\\clsid\\" + clsid + "\\inprocserver32", {}).get("", (0, ""))[1]
+    # The path's short form, which regsvr32's is compared with below.
+    check(server.lower().endswith(".dll"), f"the class {clsid} is served by {server!r}")
+    check(s.settings(installed) == ("ZIP", "yes"), f"the settings are {s.settings(installed)}")
+
+    step("the stand-in loads the add-in from the registry and sends")
+    received = os.path.join(s.args.work, "received")
+    shutil.rmtree(received, ignore_errors=True)
+    standin = s.prefix.wine(s.prefix.windows_path(os.path.join(s.args.bin, "OutlookStandIn.exe")),
+                            "--received", s.prefix.windows_path(received), s.prefix.windows_path(s.args.samples))
+    print(standin.stdout.decode("cp1252", errors="replace").replace("\r", ""), end="")
+    check_received(received, s.args.samples)
+
+    s.msiexec("/x", s.package, name="remove")
+    step("nothing of the package is left")
+    removed_registry, files_removed = s.prefix.registry(), s.prefix.files()
+    added, removed = registry_changes(before, removed_registry)
+    left = without(added, BOOKKEEPING)
+    check(not left, f"left in the registry after removal:\n{show(left)}")
+    check(not without(removed, BOOKKEEPING), f"the removal also took:\n{show(without(removed, BOOKKEEPING))}")
+    # The send's work folders below the user's temporary folder are the add-in's, not the package's.
+    left_files = {f for f in files_removed - files_before - {INSTALLER_FOLDER}
+                  if not (f.startswith("users/") and f.split("/")[2:3] == ["temp"])}
+    check(not left_files, f"left on drive C: after removal: {sorted(left_files)}")
+    check(not files_before - files_removed, f"the removal also took {sorted(files_before - files_removed)}")
+    check(not s.arp_entries(), "Add or Remove Programs still lists Pravel")
+
+    step("regsvr32 of the same DLL at the same path writes the same rows")
+    for path, name in s.files.items():
+        os.makedirs(os.path.dirname(s.prefix.unix_path(path)), exist_ok=True)
+        shutil.copyfile(os.path.join(s.args.bin, name), s.prefix.unix_path(path))
+    addin = s.install_dir + r"\OstrelAddIn.dll"
+    s.prefix.wine(s.system_dir + r"\regsvr32.exe", "/s", addin)
+    added, removed = registry_changes(removed_registry, s.prefix.registry())
+    regsvr32_rows = without(added, BOOKKEEPING)
+    check(not without(removed, BOOKKEEPING), f"regsvr32 removed:\n{show(without(removed, BOOKKEEPING))}")
+    check(regsvr32_rows, "regsvr32 wrote nothing")
+    if s.arch == "x86" and s.args.prefix == "win64":
+        # For a 32-bit caller on 64-bit Windows the system's type library
+        # registration also enters the interfaces in the 64-bit view, which a
+        # 32-bit package cannot write. Only a 64-bit process marshalling them
+        # reads those; 32-bit Outlook reads the 32-bit view.
+        mirrored = {k.replace(WOW64_INTERFACE, INTERFACE): v for k, v in package_rows.items() if WOW64_INTERFACE in k}
+        check(mirrored, "the package wrote no interface rows")
+        package_rows = dict(package_rows, **mirrored)
+        print(f"regsvr32 also writes the {len(mirrored)} interface keys in the 64-bit view")
+    only_package = {k: v for k, v in package_rows.items() if regsvr32_rows.get(k) != v}
+    only_regsvr32 = {k: v for k, v in regsvr32_rows.items() if package_rows.get(k) != v}
+    check(not only_package and not only_regsvr32,
+          f"the package wrote, unlike regsvr32:\n{show(only_package)}\nregsvr32 wrote:\n{show(only_regsvr32)}")
+    print(f"the package and regsvr32 write the same {sum(len(v) for v in regsvr32_rows.values())} values "
+          f"in {len(regsvr32_rows)} keys")
+
+
+def check_received(received, samples):
+    with open(os.path.join(received, "attachments.txt"), encoding="cp1252") as f:
+        rows = [line.split("\t") for line in f.read().splitlines()]
+    archives = [r for r in rows if r[1] == "Compressed Attachments"]
+    check(len(archives) == 1 and archives[0][2] == "attachment.ZIP", f"received {rows}")
+    archive = os.path.join(received, archives[0][0], archives[0][2])
+    env = dict(os.environ, LC_ALL="C.UTF-8")
+    subprocess.run(["unzip", "-tq", archive], check=True, env=env, capture_output=True)
+    listing = subprocess.run(["bsdtar", "-tf", archive], check=True, env=env, capture_output=True).stdout
+    wanted = sorted(os.fsencode(n) for n in os.listdir(samples))
+    check(sorted(listing.splitlines()) == wanted, f"the archive holds {listing.splitlines()}, expected {wanted}")
+    print(f"received attachment.ZIP with the {len(wanted)} samples (unzip -t, bsdtar)")
+
+
+def next_version(version):
+    parts = [int(p) for p in version.split(".")]
+    # Windows Installer compares the first three fields only.
+    parts[2] += 1
+    return ".".join(str(p) for p in parts)
+
+
+def stamp(source, target, old, new):
+    """A copy of a binary carrying version `new` in its version resource."""
+    with open(source, "rb") as f:
+        data = bytearray(f.read())
+    fixed = data.find(struct.pack("<I", 0xFEEF04BD))
+    check(fixed > 0, f"{source} has no version resource")
+    numbers = [int(p) for p in (new.split(".") + ["0"] * 4)[:4]]
+    ms, ls = numbers[0] << 16 | numbers[1], numbers[2] << 16 | numbers[3]
+    struct.pack_into("<IIII", data, fixed + 8, ms, ls, ms, ls)
+    old_text, new_text = old.encode("utf-16-le"), new.encode("utf-16-le")
+    check(len(old_text) == len(new_text) and old_text in data, f"cannot stamp {new} over {old} in {source}")
+    with open(target, "wb") as f:
+        f.write(bytes(data).replace(old_text, new_text))
+
+
+def upgrade(s):
+    new = next_version(s.args.version)
+    step(f"version {new}: the build's binaries carrying it, and its package")
+    new_bin = os.path.join(s.args.work, "bin-" + new)
+    os.makedirs(new_bin, exist_ok=True)
+    for name in ("OstrelAddIn.dll", "OstrelAPI.dll", "OstrelDLLStub.exe"):
+        stamp(os.path.join(s.args.bin, name), os.path.join(new_bin, name), s.args.version, new)
+    new_package = os.path.join(s.args.work, f"Pravel-{new}-{s.arch}.msi")
+    subprocess.run([sys.executable, s.args.make_package, "--arch", s.arch, "--version", new, "--bin", new_bin,
+                    "--rows", s.args.rows, "--icon", s.args.icon, "--out", new_package], check=True)
+
+    s.start()
+    s.msiexec("/i", s.package, name="install-old")
+    check(s.settings() == ("ZIP", "yes"), f"a first install gives the settings {s.settings()}")
+    step("the settings changed to TGZ and no, as on the options page")
+    s.prefix.wine("reg", "add", SETTINGS_KEY_WINDOWS, "/ve", "/d", "TGZ", "/f")
+    s.prefix.wine("reg", "add", SETTINGS_KEY_WINDOWS, "/v", "note", "/d", "no", "/f")
+
+    s.msiexec("/i", new_package, name="install-new")
+    step("one entry, the new binaries, the settings kept")
+    entries = s.arp_entries()
+    check(len(entries) == 1, f"Add or Remove Programs lists {entries}")
+    versions = [v.get("displayversion", (0, None))[1] for k, v in s.prefix.registry().items()
+                if k.startswith(UNINSTALL_KEYS) and v.get("displayname", (0, ""))[1] == "Pravel"]
+    check(versions == [new], f"the uninstall entries carry the versions {versions}")
+    s.check_files(new_bin)
+    check(s.settings() == ("TGZ", "no"), f"after the upgrade the settings are {s.settings()}")
+
+    s.msiexec("/i", s.package, expect=1603, name="install-old-again")
+    code, texts = s.refused(s.package)
+    step("the older version refused")
+    check(code == 1603 and texts == [NEWER_INSTALLED], f"msiexec ended with {code} after the boxes {texts}")
+    check(len(s.arp_entries()) == 1, "the refused install changed Add or Remove Programs")
+    s.check_files(new_bin)
+    check(s.settings() == ("TGZ", "no"), f"after the refused install the settings are {s.settings()}")
+
+
+def settings(s):
+    s.start()
+    before, files_before = s.prefix.registry(), s.prefix.files()
+
+    def nothing_installed():
+        added, removed = registry_changes(before, s.prefix.registry())
+        check(not without(added, BOOKKEEPING) and not without(removed, BOOKKEEPING),
+              f"the refused install changed the registry:\n{show(without(added, BOOKKEEPING))}")
+        check(s.prefix.files() - files_before <= {INSTALLER_FOLDER}, "the refused install left files")
+
+    s.msiexec("/i", s.package, "ARCHIVETYPE=RAR", expect=1603, name="refused-silently")
+    nothing_installed()
+    types = "ZIP, TAR, TGZ, Don't compress"
+    for properties, message in ((["ARCHIVETYPE=RAR"], f'ARCHIVETYPE "RAR" is not an archive type Pravel offers: '
+                                                      f"it is one of {types}."),
+                                (["NOTE=maybe"], 'NOTE "maybe" is neither yes nor no.')):
+        code, texts = s.refused(s.package, *properties)
+        step("refused, with its message, and nothing installed")
+        check(code == 1603 and texts == [message], f"msiexec ended with {code} after the boxes {texts}")
+        nothing_installed()
+
+    s.msiexec("/i", s.package, "ARCHIVETYPE=TGZ", "NOTE=no", name="install-tgz")
+    check(s.settings() == ("TGZ", "no"), f"the settings are {s.settings()}")
+    s.check_files(s.args.bin)
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--package", required=True)
+    parser.add_argument("--version", required=True)
+    parser.add_argument("--bin", required=True, help="the build's binaries")
+    parser.add_argument("--prefix", choices=["win32", "win64"], required=True)
+    parser.add_argument("--work", required=True)
+    parser.add_argument("--samples", help="the files the stand-in sends")
+    parser.add_argument("--answer-boxes", help="answer_boxes.exe, for the refusals")
+    parser.add_argument("--make-package", help="make_package.py, for the upgrade")
+    parser.add_argument("--rows", help="the registration rows, for the upgrade")
+    parser.add_argument("--icon", help="the icon, for the upgrade")
+    parser.add_argument("scenario", choices=["lifecycle", "upgrade", "settings"])
+    args = parser.parse_args()
+    s = Scenario(args)
+    try:
+        {"lifecycle": lifecycle, "upgrade": upgrade, "settings": settings}[args.scenario](s)
+    except AssertionError as problem:
+        print(f"FAILED: {problem}\n(the prefix and the logs are kept in {args.work})")
+        return 1
+    finally:
+        s.prefix.kill()
+    # A prefix is some 600 MB: kept only when a test fails.
+    shutil.rmtree(s.prefix.folder, ignore_errors=True)
+    print("passed")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
