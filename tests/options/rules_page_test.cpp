@@ -6,6 +6,8 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include <algorithm>
+
 #include "page_fixture.h"
 #include "registry_util.h"
 #include "send_rules.h"

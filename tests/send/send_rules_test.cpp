@@ -5,6 +5,7 @@
 // and the statistics after each send.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <string>
