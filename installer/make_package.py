@@ -9,8 +9,9 @@ The rows become the package's registry table, with the copy's paths that
 registration_rows ran from turned into the installed file's ([#file], its
 short form [!file]) and its folder's ([INSTALLDIR]), and the two settings
 written as [ARCHIVETYPE] and [NOTE]. The values registration writes for them
-are the defaults; the engine's archive types, with "Don't compress", are the
-archive types the package accepts.
+are the defaults; the engine's archive types, with the one that switches
+compression off ("Don't compress"), are the archive types the package
+accepts, and the note's two values the notes.
 """
 import argparse
 import os
@@ -23,7 +24,6 @@ from xml.sax.saxutils import quoteattr
 HERE = os.path.dirname(os.path.abspath(__file__))
 ADDIN_FILE = "OstrelAddIn.dll"
 BINARIES = [ADDIN_FILE, "OstrelAPI.dll", "OstrelDLLStub.exe"]
-DONT_COMPRESS = "Don't compress"
 
 # Per architecture: the folders, and the GUIDs of the product line and of its
 # components, which never change.
@@ -61,8 +61,10 @@ class Rows:
                     self.module = fields
                 elif kind == "type" and len(fields) == 1:
                     self.types.append(fields[0])
-                elif kind == "settings" and len(fields) == 3:
-                    self.settings = fields
+                elif kind == "settings" and len(fields) == 6:
+                    self.settings = fields[:3]
+                    self.dont_compress = fields[3]
+                    self.notes = fields[4:]
                 elif kind == "row" and len(fields) == 5:
                     self.rows.append(fields)
                 else:
@@ -141,8 +143,8 @@ def settings_wxi(rows, win64):
     settings_key, type_name, note_name = rows.settings
     default_type = rows.default_of(type_name)
     default_note = rows.default_of(note_name)
-    accepted_types = rows.types + [DONT_COMPRESS]
-    accepted_notes = ["yes", "no"]
+    accepted_types = rows.types + [rows.dont_compress]
+    accepted_notes = rows.notes
 
     def search(prop, search_id, name):
         # An empty Name searches the default value.
@@ -177,7 +179,7 @@ def settings_wxi(rows, win64):
             f"ARCHIVETYPE \"[ARCHIVETYPE]\" is not an archive type Pravel offers: it is one of {types_text}.")
         + ">Installed OR " + one_of("ARCHIVETYPE", accepted_types).replace("&", "&amp;").replace("<", "&lt;")
         + "</Condition>",
-        "  <Condition Message=" + quoteattr("NOTE \"[NOTE]\" is neither yes nor no.")
+        "  <Condition Message=" + quoteattr(f"NOTE \"[NOTE]\" is neither {' nor '.join(accepted_notes)}.")
         + ">Installed OR " + one_of("NOTE", accepted_notes) + "</Condition>",
         "</Include>",
     ]) + "\n"

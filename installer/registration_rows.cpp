@@ -13,11 +13,13 @@
 //   module  <the copy's long path>  <its short path>
 //   type    <an archive type the engine offers>      (one line each)
 //   settings  <the settings key below HKLM>  <the archive type's value name>  <the note's>
+//             <the archive type that switches compression off>  <the note's two values, on and off>
 //   row     HKCR|HKLM  <key>  <value name, empty for the default>  REG_SZ|REG_DWORD  <data>
 // Exit codes: 0 done, 1 registration or reading failed, 2 wrong arguments.
 #include <windows.h>
 
 #include <cstdio>
+#include <cstring>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -95,7 +97,7 @@ class Scratch {
 // The roots redirected into the scratch keys while it lives.
 class Redirection {
  public:
-  Redirection(const Scratch& scratch) {
+  explicit Redirection(const Scratch& scratch) {
     for (const Root& root : kRoots) {
       RegKey key = scratch.KeyFor(root);
       if (RegOverridePredefKey(root.predefined, key.Get()) != ERROR_SUCCESS) {
@@ -161,7 +163,7 @@ void PrintValues(const char* root, HKEY key, const std::string& path) {
     } else if (type == REG_DWORD && size == sizeof(DWORD)) {
       typeName = "REG_DWORD";
       DWORD number = 0;
-      memcpy(&number, data.data(), sizeof number);
+      std::memcpy(&number, data.data(), sizeof number);
       text = std::to_string(number);
     } else {
       Fail("value \"" + std::string(name) + "\" of " + path + " has a type the package cannot write");
@@ -209,8 +211,9 @@ void Run(const std::string& dll) {
   Scratch scratch(dll);
   std::printf("module\t%s\t%s\n", scratch.copy().c_str(), ShortPath(scratch.copy()).c_str());
   PrintArchiveTypes();
-  std::printf("settings\t%s\t%s\t%s\n", pravel::settings::kKeyPath, pravel::settings::kArchiveTypeValue,
-              pravel::settings::kNoteValue);
+  namespace settings = pravel::settings;
+  std::printf("settings\t%s\t%s\t%s\t%s\t%s\t%s\n", settings::kKeyPath, settings::kArchiveTypeValue,
+              settings::kNoteValue, settings::kDontCompress, settings::kNoteOn, settings::kNoteOff);
   {
     Library library(scratch.copy());
     Redirection redirection(scratch);

@@ -23,7 +23,7 @@ import struct
 import subprocess
 import sys
 
-from wine_prefix import Prefix, registry_changes
+from wine_prefix import Prefix, PrivateDisplay, registry_changes
 
 SETTINGS_KEY = r"\tolvane\pravel\2.0\gizmoras\outlook add-in"
 SETTINGS_KEY_WINDOWS = r"HKLM\SOFTWARE\Tolvane\Pravel\2.0\Gizmoras\Outlook Add-In"
@@ -62,7 +62,8 @@ def check(condition, message):
 
 
 def layout(package_arch, prefix_arch):
-    """Where the package's files land, and the regsvr32 of the same bitness."""
+    """Where the package's files land: its folder and the system directory
+    (which holds the regsvr32 of the same bitness)."""
     if package_arch == "x86" and prefix_arch == "win64":
         return r"C:\Program Files (x86)\Pravel", r"C:\windows\syswow64"
     return r"C:\Program Files\Pravel", r"C:\windows\system32"
@@ -81,11 +82,11 @@ def show(changes):
 
 
 class Scenario:
-    def __init__(self, args):
+    def __init__(self, args, display):
         self.args = args
         self.package = os.path.abspath(args.package)
         self.arch = package_arch(self.package)
-        self.prefix = Prefix(os.path.join(args.work, "wine"), args.prefix)
+        self.prefix = Prefix(os.path.join(args.work, "wine"), args.prefix, display)
         self.install_dir, self.system_dir = layout(self.arch, args.prefix)
         self.files = {self.install_dir + r"\OstrelAddIn.dll": "OstrelAddIn.dll",
                       self.system_dir + r"\OstrelAPI.dll": "OstrelAPI.dll",
@@ -113,7 +114,6 @@ class Scenario:
         """msiexec /i with its basic user interface, as a person starts it, the
         message boxes answered: its Windows Installer result and the boxes' texts."""
         step(f"msiexec /i {os.path.basename(package)} /qb {' '.join(properties)}")
-        check(os.environ.get("DISPLAY"), "the message boxes need a display (scripts/test.sh gives one)")
         out = self.prefix.wine(self.prefix.windows_path(self.args.answer_boxes), "msiexec", "/i",
                                self.prefix.windows_path(package), "/qb", *properties).stdout
         self.prefix.wait()
@@ -150,8 +150,12 @@ def lifecycle(s):
 
     s.msiexec("/i", s.package, name="install")
     installed, files_installed = s.prefix.registry(), s.prefix.files()
-    step("the files are where they belong")
+    step("the files are where they belong, and no others")
     s.check_files(s.args.bin)
+    relative = lambda path: path[3:].replace("\\", "/").lower()
+    wanted = {relative(p) for p in s.files} | {relative(s.install_dir)}
+    new_files = {f for f in files_installed - files_before if f.split("/")[:2] != INSTALLER_FOLDER.split("/")}
+    check(new_files == wanted, f"the install added {sorted(new_files)}, expected {sorted(wanted)}")
     added, removed = registry_changes(before, installed)
     check(not without(removed, BOOKKEEPING), f"the install removed:\n{show(without(removed, BOOKKEEPING))}")
 
@@ -353,14 +357,16 @@ def main():
     parser.add_argument("--icon", help="the icon, for the upgrade")
     parser.add_argument("scenario", choices=["lifecycle", "upgrade", "settings"])
     args = parser.parse_args()
-    s = Scenario(args)
     try:
-        {"lifecycle": lifecycle, "upgrade": upgrade, "settings": settings}[args.scenario](s)
+        with PrivateDisplay() as display:
+            s = Scenario(args, display)
+            try:
+                {"lifecycle": lifecycle, "upgrade": upgrade, "settings": settings}[args.scenario](s)
+            finally:
+                s.prefix.kill()
     except AssertionError as problem:
         print(f"FAILED: {problem}\n(the prefix and the logs are kept in {args.work})")
         return 1
-    finally:
-        s.prefix.kill()
     # A prefix is some 600 MB: kept only when a test fails.
     shutil.rmtree(s.prefix.folder, ignore_errors=True)
     print("passed")

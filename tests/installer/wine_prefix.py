@@ -31,23 +31,58 @@ def msi_result(code):
     return code, "unknown"
 
 
+class PrivateDisplay:
+    """An X display (Xvfb) of the test's own, so that the windows and boxes
+    of its prefix never take the focus from other tests' windows."""
+
+    def __enter__(self):
+        read_end, write_end = os.pipe()
+        self.server = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1024x768x24", "-nolisten", "tcp"],
+            pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        os.close(write_end)
+        number = b""
+        # The server picks a free display and writes its number when ready.
+        while not number.endswith(b"\n"):
+            chunk = os.read(read_end, 16)
+            if not chunk:
+                break
+            number += chunk
+        os.close(read_end)
+        if not number.strip():
+            self.server.kill()
+            raise AssertionError("Xvfb did not start")
+        return ":" + number.decode().strip()
+
+    def __exit__(self, *_):
+        self.server.terminate()
+        self.server.wait()
+
+
 class Prefix:
-    def __init__(self, folder, arch):
-        """arch: win32 or win64."""
+    def __init__(self, folder, arch, display):
+        """arch: win32 or win64; display: the X display its programs use."""
         self.folder = os.path.abspath(folder)
         self.path = os.path.join(self.folder, "prefix")
         self.arch = arch
-        self.env = dict(os.environ, WINEPREFIX=self.path, WINEARCH=arch, WINEDEBUG="-all",
+        self.env = dict(os.environ, DISPLAY=display, WINEPREFIX=self.path, WINEARCH=arch, WINEDEBUG="-all",
                         WINEDLLOVERRIDES="mscoree,mshtml=", LC_ALL="C.UTF-8", LANG="C.UTF-8")
         self.drive_c = os.path.join(self.path, "drive_c")
 
     def create(self):
-        self.kill()
-        shutil.rmtree(self.folder, ignore_errors=True)
-        os.makedirs(self.folder)
-        result = subprocess.run(["wineboot", "-i"], env=self.env, capture_output=True)
-        if result.returncode != 0:
-            raise AssertionError(f"wineboot -i: exit {result.returncode}\n{result.stderr.decode(errors='replace')}")
+        # Once in a while wineboot fails in a new prefix with nothing to show
+        # for it; a second one in a clean folder then succeeds.
+        for attempt in (1, 2):
+            self.kill()
+            shutil.rmtree(self.folder, ignore_errors=True)
+            os.makedirs(self.folder)
+            result = subprocess.run(["wineboot", "-i"], env=self.env, capture_output=True)
+            if result.returncode == 0:
+                break
+            message = f"wineboot -i: exit {result.returncode}\n{result.stderr.decode(errors='replace')}"
+            if attempt == 2:
+                raise AssertionError(message)
+            print(message + "(trying once more)", flush=True)
         # Unmanaged windows: without a window manager Wine waits for each one that closes.
         self.wine("reg", "add", r"HKCU\Software\Wine\X11 Driver", "/v", "Managed", "/d", "N", "/f")
         self.wait()
