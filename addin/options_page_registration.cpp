@@ -5,14 +5,23 @@
 
 namespace pravel {
 
-void AddOptionsPage(PropertyPages* pages) noexcept {
-  if (!pages) return;
+namespace {
+
+void AddPage(PropertyPages* pages, const wchar_t* progId, const wchar_t* title) noexcept {
   try {
-    Variant page(Bstr{kOptionsPageProgId});
-    Bstr title(kOptionsPageTitle);
-    Check(pages->Add(page.Get(), title.Get()));
+    Variant page(Bstr{progId});
+    Bstr caption(title);
+    Check(pages->Add(page.Get(), caption.Get()));
   } catch (...) {
   }
+}
+
+}  // namespace
+
+void AddOptionsPage(PropertyPages* pages) noexcept {
+  if (!pages) return;
+  AddPage(pages, kOptionsPageProgId, kOptionsPageTitle);
+  AddPage(pages, kRulesPageProgId, kRulesPageTitle);
 }
 
 }  // namespace pravel

@@ -2,7 +2,9 @@
 
 #include <windows.h>
 
+#include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "OstrelAPI.h"
@@ -12,8 +14,11 @@
 #include "item_access.h"
 #include "kept_attachments.h"
 #include "safe_file_name.h"
+#include "send_rule_decisions.h"
+#include "send_rules.h"
 #include "send_texts.h"
 #include "settings.h"
+#include "statistics.h"
 #include "text/comma_text.h"
 #include "win/ansi.h"
 #include "win/com_error.h"
@@ -35,6 +40,13 @@ struct WorkCopy {
   std::wstring fileName;
 };
 
+// The size of a file, 0 when it cannot be asked.
+uint64_t FileSize(const std::wstring& path) {
+  WIN32_FILE_ATTRIBUTE_DATA data{};
+  if (!GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data)) return 0;
+  return (static_cast<uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+}
+
 std::wstring FileNamePart(const std::wstring& path) {
   const size_t separator = path.find_last_of(L"\\:");
   return separator == std::wstring::npos ? path : path.substr(separator + 1);
@@ -52,19 +64,29 @@ std::wstring MessageFileName(const std::wstring& displayName) {
 
 class Send {
  public:
-  Send(IDispatch* item, const std::string& archiveType) : item_(item), type_(archiveType), names_(work_.Path()) {}
+  Send(IDispatch* item, const std::string& archiveType, rules::SendRules rules)
+      : item_(item), type_(archiveType), rules_(std::move(rules)), names_(work_.Path()) {}
 
   // First every work copy is made, while the item stays as it came; then the
-  // engine merges them; only once the archive exists do the merged
-  // attachments leave the item and the archive take their place. A failure
-  // before that changes nothing on the item.
+  // engine merges them; only once the archive exists, and the send rules
+  // find it worth it, do the merged attachments leave the item and the
+  // archive take their place. A failure before that changes nothing on the
+  // item.
   void Run() {
     const std::vector<WorkCopy> copies = BringIn();
     if (!copies.empty()) {
+      uint64_t merged = 0;
+      for (const WorkCopy& c : copies) merged += FileSize(c.path);
+      if (!WorthMerging(merged, rules_)) return LeftAsItCame();
       const std::wstring archive = Merge(copies);
+      const uint64_t sent = FileSize(archive);
+      if (!WorthAttaching(merged, sent, rules_)) return LeftAsItCame();
       // Here the send is decided: every attachment merged leaves the item,
       // and the archive is attached.
       ReplaceByArchive(copies, archive);
+      statistics::AddCompressed(merged, sent);
+    } else if (keptByRule_) {
+      return LeftAsItCame();
     }
     // From here the archive on the item holds everything taken off; a failing
     // note leaves the item with the archive and without the note.
@@ -95,6 +117,10 @@ class Send {
       }
       const std::optional<long> type = item::AttachmentType(item_, i);
       if (WhyItStays(item_, i, type, f, inline_) != KeptAs::kNotKept) continue;
+      if (StaysByRule(!p.empty() ? p : f, rules_)) {
+        keptByRule_ = true;
+        continue;
+      }
       if (std::optional<WorkCopy> copy = BringIn(i, type, p, f)) copies.push_back(std::move(*copy));
     }
     return copies;
@@ -146,6 +172,10 @@ class Send {
     }
     return fallback;
   }
+
+  // A rule sends the message as it came: every attachment as the user
+  // attached it, and no note, since no archive of ours is on it.
+  static void LeftAsItCame() { statistics::AddLeftAsItCame(); }
 
   // Merges the work copies, in the item's order, into the archive; throws
   // when the engine reports a failure or no archive is there. The names go
@@ -205,9 +235,12 @@ class Send {
 
   IDispatch* item_;
   const std::string type_;
+  const rules::SendRules rules_;
   WorkFolder work_;
   UniqueNames names_;
   bool archiveFlag_ = false;
+  // An attachment stayed because its type is never compressed.
+  bool keptByRule_ = false;
 };
 
 void ShowInvalidTypeMessage() {
@@ -226,7 +259,7 @@ void Compress(IDispatch* item, int16_t& cancel) {
     cancel = -1;
     return;
   }
-  Send(item, type).Run();
+  Send(item, type, rules::ReadSendRules()).Run();
 }
 
 }  // namespace

@@ -13,8 +13,8 @@
 namespace pravel {
 
 TToolsOptionsPage::TToolsOptionsPage(FormOwner& owner, IDispatch& control)
-    : Form(kToolsOptionsPageLayout, owner),
-      control_(control),
+    : PageForm(kToolsOptionsPageLayout, owner),
+      PageInterfaces(control),
       ArchiveTypes(Control("ArchiveTypes")),
       Button1(Control("Button1")),
       Button2(Control("Button2")),
@@ -51,43 +51,6 @@ void TToolsOptionsPage::Initialize() {
   // Selecting by code sends no change notification: opening stores no type.
   SendMessageA(ArchiveTypes, CB_SETCURSEL, index == CB_ERR ? 0 : index, 0);
 }
-
-bool TToolsOptionsPage::FindInterface(REFIID iid, void** object) {
-  if (iid == IID_PropertyPage)
-    *object = static_cast<PropertyPage*>(this);
-  else if (iid == IID_IToolsOptionsPage)
-    *object = static_cast<IToolsOptionsPage*>(this);
-  else
-    return false;
-  AddRef();
-  return true;
-}
-
-HRESULT STDMETHODCALLTYPE TToolsOptionsPage::QueryInterface(REFIID iid, void** object) {
-  return control_.QueryInterface(iid, object);
-}
-ULONG STDMETHODCALLTYPE TToolsOptionsPage::AddRef() { return control_.AddRef(); }
-ULONG STDMETHODCALLTYPE TToolsOptionsPage::Release() { return control_.Release(); }
-
-HRESULT STDMETHODCALLTYPE TToolsOptionsPage::GetTypeInfoCount(UINT* count) {
-  return control_.GetTypeInfoCount(count);
-}
-HRESULT STDMETHODCALLTYPE TToolsOptionsPage::GetTypeInfo(UINT index, LCID locale, ITypeInfo** info) {
-  return control_.GetTypeInfo(index, locale, info);
-}
-HRESULT STDMETHODCALLTYPE TToolsOptionsPage::GetIDsOfNames(REFIID iid, LPOLESTR* names, UINT count, LCID locale,
-                                                           DISPID* ids) {
-  return control_.GetIDsOfNames(iid, names, count, locale, ids);
-}
-HRESULT STDMETHODCALLTYPE TToolsOptionsPage::Invoke(DISPID id, REFIID iid, LCID locale, WORD flags,
-                                                    DISPPARAMS* params, VARIANT* result, EXCEPINFO* exception,
-                                                    UINT* argError) {
-  return control_.Invoke(id, iid, locale, flags, params, result, exception, argError);
-}
-
-HRESULT STDMETHODCALLTYPE TToolsOptionsPage::GetPageInfo(BSTR*, long*) { return S_OK; }
-HRESULT STDMETHODCALLTYPE TToolsOptionsPage::get_Dirty(VARIANT_BOOL*) { return S_OK; }
-HRESULT STDMETHODCALLTYPE TToolsOptionsPage::Apply() { return S_OK; }
 
 void TToolsOptionsPage::OnCommand(HWND control, int code) {
   if (control == ArchiveTypes && code == CBN_SELCHANGE)

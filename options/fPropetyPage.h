@@ -6,7 +6,7 @@
 
 #include "Outlook_TLB.h"
 #include "PvOutlook_TLB.h"
-#include "form.h"
+#include "page_form.h"
 
 namespace pravel {
 
@@ -18,14 +18,10 @@ inline constexpr char kMakerWebAddress[] = "http://www.example.com/pravel/";
 // The profile whose settings the engine's dialog edits.
 inline constexpr char kShellProfile[] = "Shell";
 
-inline constexpr char kRefusalText[] =
-    "Administrative rights required. Please contact your system administrator for help.";
-inline constexpr char kRefusalCaption[] = "Unable to change Pravel setting";
-
 // The form's layout: its components in creation order.
 extern const FormLayout kToolsOptionsPageLayout;
 
-class TToolsOptionsPage final : public Form, public PropertyPage, public IToolsOptionsPage {
+class TToolsOptionsPage final : public PageForm, public PageInterfaces<IToolsOptionsPage, IID_IToolsOptionsPage> {
  public:
   // The form of the ActiveX control `control`: reference counting and
   // IDispatch are the control's.
@@ -33,27 +29,11 @@ class TToolsOptionsPage final : public Form, public PropertyPage, public IToolsO
 
   // Reads the settings and the engine's list into the controls; raises when a
   // setting cannot be read (or, on opening, stored).
-  void Initialize();
+  void Initialize() override;
 
   // The form's own interfaces, PropertyPage and IToolsOptionsPage.
-  bool FindInterface(REFIID iid, void** object);
+  bool FindInterface(REFIID iid, void** object) override { return FindPageInterface(iid, object); }
   static TToolsOptionsPage* FromWindow(HWND window);
-
-  // IUnknown and IDispatch, the control's.
-  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override;
-  ULONG STDMETHODCALLTYPE AddRef() override;
-  ULONG STDMETHODCALLTYPE Release() override;
-  HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* count) override;
-  HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT index, LCID locale, ITypeInfo** info) override;
-  HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID iid, LPOLESTR* names, UINT count, LCID locale,
-                                          DISPID* ids) override;
-  HRESULT STDMETHODCALLTYPE Invoke(DISPID id, REFIID iid, LCID locale, WORD flags, DISPPARAMS* params,
-                                   VARIANT* result, EXCEPINFO* exception, UINT* argError) override;
-
-  // PropertyPage: the page takes no part in the dialog's OK, Apply and Cancel.
-  HRESULT STDMETHODCALLTYPE GetPageInfo(BSTR* helpFile, long* helpContext) override;
-  HRESULT STDMETHODCALLTYPE get_Dirty(VARIANT_BOOL* dirty) override;
-  HRESULT STDMETHODCALLTYPE Apply() override;
 
   void ArchiveTypesChange(HWND sender);
   void NoteClick(HWND sender);
@@ -66,7 +46,6 @@ class TToolsOptionsPage final : public Form, public PropertyPage, public IToolsO
   bool WriteAllowed() const;
   std::string SelectedArchiveType() const;
 
-  IDispatch& control_;
   HWND ArchiveTypes;
   HWND Button1;
   HWND Button2;

@@ -59,6 +59,8 @@ RECT ChildRect(HWND parent, HWND child) {
 }  // namespace
 
 Form::Form(const FormLayout& layout, FormOwner& owner) : owner_(owner), dpi_(SystemDpi()) {
+  INITCOMMONCONTROLSEX classes{sizeof classes, ICC_LISTVIEW_CLASSES | ICC_UPDOWN_CLASS | ICC_STANDARD_CLASSES};
+  InitCommonControlsEx(&classes);
   parking_ = WindowHandle(CreateWindowExA(0, "Static", "", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr,
                                           ThisModule(), nullptr));
   EmptyDialogTemplate dialog{};
@@ -105,6 +107,7 @@ void Form::CreateControls(const FormLayout& layout) {
     const char* windowClass = "Static";
     const char* text = c.text;
     DWORD style = WS_CHILD | WS_VISIBLE | WS_GROUP;
+    DWORD exStyle = 0;
     int height = Scale(c.height);
     switch (c.kind) {
       case ControlKind::Label:
@@ -132,15 +135,46 @@ void Form::CreateControls(const FormLayout& layout) {
         windowClass = "Button";
         style |= WS_TABSTOP | BS_AUTOCHECKBOX;
         break;
+      case ControlKind::Edit:
+        windowClass = "Edit";
+        style |= WS_TABSTOP | ES_AUTOHSCROLL | (c.option ? ES_NUMBER : 0);
+        exStyle = WS_EX_CLIENTEDGE;
+        text = "";
+        break;
+      case ControlKind::UpDown:
+        windowClass = UPDOWN_CLASSA;
+        style = (style & ~WS_GROUP) | UDS_SETBUDDYINT | UDS_ARROWKEYS | UDS_NOTHOUSANDS;
+        text = "";
+        break;
+      case ControlKind::CheckList:
+        windowClass = WC_LISTVIEWA;
+        style |= WS_TABSTOP | LVS_REPORT | LVS_NOCOLUMNHEADER | LVS_SINGLESEL | LVS_SHOWSELALWAYS;
+        exStyle = WS_EX_CLIENTEDGE;
+        text = "";
+        break;
+      case ControlKind::GroupBox:
+        windowClass = "Button";
+        style |= BS_GROUPBOX;
+        break;
     }
     const int id = kFirstControlId + static_cast<int>(i);
-    HWND control = CreateWindowExA(0, windowClass, text, style, Scale(c.left), Scale(c.top), Scale(c.width), height,
+    HWND control = CreateWindowExA(exStyle, windowClass, text, style, Scale(c.left), Scale(c.top), Scale(c.width), height,
                                    Handle(), reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), module, nullptr);
     if (!control) throw Error(std::string("Cannot create the control ") + c.name);
     SendMessageA(control, WM_SETFONT, reinterpret_cast<WPARAM>(font_.Get()), FALSE);
     if (c.kind == ControlKind::Label && !c.option) FitText(control, c.text);
-    controls_.push_back({c.name, c.kind, control});
+    controls_.push_back({c.name, c.kind, control, c.kind == ControlKind::Label && c.partner});
     if (c.kind == ControlKind::ComboBox) FitSelectionField(control, Scale(c.height));
+    if (c.kind == ControlKind::UpDown) SendMessageA(control, UDM_SETBUDDY, reinterpret_cast<WPARAM>(Control(c.partner)), 0);
+    if (c.kind == ControlKind::CheckList) {
+      SendMessageA(control, LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_CHECKBOXES, LVS_EX_CHECKBOXES);
+      RECT client;
+      GetClientRect(control, &client);
+      LVCOLUMNA column{};
+      column.mask = LVCF_WIDTH;
+      column.cx = client.right - GetSystemMetrics(SM_CXVSCROLL);
+      SendMessageA(control, LVM_INSERTCOLUMNA, 0, reinterpret_cast<LPARAM>(&column));
+    }
 
     if (c.kind == ControlKind::Image) {
       if (c.option) {
@@ -165,6 +199,16 @@ void Form::CreateControls(const FormLayout& layout) {
   std::stable_sort(tabOrder.begin(), tabOrder.end(), [](auto& a, auto& b) { return a.order < b.order; });
   for (size_t i = 1; i < tabOrder.size(); ++i)
     SetWindowPos(tabOrder[i].window, tabOrder[i - 1].window, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  // A label's access key moves to the next control in window order: put each
+  // label of a control right before it.
+  for (const ControlLayout& c : layout.controls) {
+    if (c.kind != ControlKind::Label || !c.partner) continue;
+    HWND target = Control(c.partner);
+    HWND label = Control(c.name);
+    HWND before = GetWindow(target, GW_HWNDPREV);
+    if (before == label) continue;
+    SetWindowPos(label, before ? before : HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  }
 }
 
 void Form::FitText(HWND label, const char* text) {
@@ -247,7 +291,7 @@ void Form::FocusFirst() {
 std::vector<char> Form::AccessKeys() const {
   std::vector<char> keys;
   for (const Entry& e : controls_) {
-    if (e.kind != ControlKind::Button && e.kind != ControlKind::CheckBox) continue;
+    if (e.kind != ControlKind::Button && e.kind != ControlKind::CheckBox && !e.labelsAControl) continue;
     if (char key = AccessKeyOf(WindowText(e.window))) keys.push_back(key);
   }
   return keys;
@@ -316,6 +360,13 @@ INT_PTR Form::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         }
       }
       return TRUE;
+    case WM_NOTIFY:
+      try {
+        OnNotify(*reinterpret_cast<const NMHDR*>(lParam));
+      } catch (const std::exception& e) {
+        ShowError(e);
+      }
+      return FALSE;
     case WM_GETFONT:
       SetWindowLongPtrA(Handle(), DWLP_MSGRESULT, reinterpret_cast<LONG_PTR>(font_.Get()));
       return TRUE;

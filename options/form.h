@@ -3,7 +3,9 @@
 // (scaled with the system's setting), with labels, bevels, pictures, a
 // drop-down list, buttons and check boxes. Until a container places it, it
 // lives hidden in a parking window of its own, so that it exists (and can own
-// message boxes) from its creation on.
+// message boxes) from its creation on. Besides the first page's kinds there
+// are number fields with up-down arrows, check lists and group boxes for the
+// rules page.
 #include <windows.h>
 
 #include <span>
@@ -14,7 +16,7 @@
 
 namespace pravel {
 
-enum class ControlKind { Label, Bevel, Image, ComboBox, Button, CheckBox };
+enum class ControlKind { Label, Bevel, Image, ComboBox, Button, CheckBox, Edit, UpDown, CheckList, GroupBox };
 
 inline constexpr int kNoTabStop = -1;
 
@@ -22,13 +24,17 @@ struct ControlLayout {
   const char* name;
   ControlKind kind;
   int left, top, width, height;
-  // Labels, buttons and check boxes: the text, "&" before the access key.
-  // Images: the picture's resource name.
+  // Labels, buttons, check boxes and group boxes: the text, "&" before the
+  // access key. Images: the picture's resource name.
   const char* text;
   int tabOrder = kNoTabStop;
   // Labels: fixed size with word wrap (else one line). Images: a bitmap (else
   // an icon). Buttons: the form's default button. Check boxes: checked.
+  // Edits: digits only.
   bool option = false;
+  // Labels: the control their access key moves to (as a designer's
+  // FocusControl). Up-downs: the edit they count in. Made before this one.
+  const char* partner = nullptr;
 };
 
 struct FormLayout {
@@ -75,7 +81,8 @@ class Form {
   bool Contains(HWND window) const;
   // Focuses the first control in tab order, unless the focus is already inside.
   void FocusFirst();
-  // The access-key characters of the form's buttons and check boxes, lower case.
+  // The access-key characters of the form's buttons, check boxes and the
+  // labels of other controls, lower case.
   std::vector<char> AccessKeys() const;
   // Tab would leave the form: forward from the last control in tab order, or
   // backward from the first.
@@ -86,6 +93,8 @@ class Form {
  protected:
   // WM_COMMAND from one of the form's controls.
   virtual void OnCommand(HWND control, int code) = 0;
+  // WM_NOTIFY from one of them.
+  virtual void OnNotify(const NMHDR&) {}
   // Shows a failure of an event handler, as the platform does.
   void ShowError(const std::exception& e) const;
 
@@ -110,6 +119,7 @@ class Form {
     const char* name;
     ControlKind kind;
     HWND window;
+    bool labelsAControl;
   };
   std::vector<Entry> controls_;
   WindowHandle parking_;

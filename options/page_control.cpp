@@ -8,6 +8,7 @@
 
 #include "PvOutlook_TLB.h"
 #include "fPropetyPage.h"
+#include "fRulesPage.h"
 #include "gdi.h"
 #include "page_type_info.h"
 #include "win/com_ptr.h"
@@ -23,6 +24,22 @@ LONG ToHimetric(LONG pixels, int axis) {
   return MulDiv(pixels, 2540, dpi > 0 ? dpi : 96);
 }
 
+// What makes one page's control differ from another's.
+struct PageClass {
+  const CLSID* clsid;
+  const IID* iid;
+  std::unique_ptr<PageForm> (*makeForm)(FormOwner& owner, IDispatch& control);
+};
+
+template <class PageFormClass>
+std::unique_ptr<PageForm> MakeForm(FormOwner& owner, IDispatch& control) {
+  return std::make_unique<PageFormClass>(owner, control);
+}
+
+const PageClass kToolsOptionsPageClass = {&CLSID_ToolsOptionsPage, &IID_IToolsOptionsPage,
+                                          &MakeForm<TToolsOptionsPage>};
+const PageClass kRulesPageClass = {&CLSID_RulesPage, &IID_IRulesPage, &MakeForm<TRulesPage>};
+
 template <class T>
 HRESULT Hand(const ComPtr<T>& p, T** out) {
   if (!out) return E_POINTER;
@@ -30,24 +47,25 @@ HRESULT Hand(const ComPtr<T>& p, T** out) {
   return S_OK;
 }
 
-class ToolsOptionsPageControl final : public IOleObject,
+class PageControl final : public IOleObject,
                                       public IOleInPlaceObject,
                                       public IOleInPlaceActiveObject,
                                       public IOleControl,
                                       public IViewObject2,
                                       public IPersistStreamInit,
                                       public IProvideClassInfo,
-                                      public IToolsOptionsPage,
+                                      public IDispatch,
                                       private FormOwner {
  public:
   // Aggregated when `outer` is given: it is then the controlling unknown.
-  explicit ToolsOptionsPageControl(IUnknown* outer) : controlling_(outer ? outer : &inner_) {}
+  PageControl(const PageClass& pageClass, IUnknown* outer)
+      : class_(pageClass), controlling_(outer ? outer : &inner_) {}
 
   // The control's own IUnknown, which owns its lifetime; an aggregating
   // object holds this one.
   IUnknown* Inner() { return &inner_; }
 
-  ~ToolsOptionsPageControl() {
+  ~PageControl() {
     // A container that did not close the control gets no more calls from it.
     inPlaceSite_.Reset();
     frame_.Reset();
@@ -59,9 +77,9 @@ class ToolsOptionsPageControl final : public IOleObject,
 
   // Creates the form and initializes it; raises when either fails.
   void Create() {
-    types_ = LoadPageTypeInfo();
+    types_ = LoadPageTypeInfo(*class_.iid, *class_.clsid);
     FormOwner& owner = *this;
-    form_ = std::make_unique<TToolsOptionsPage>(owner, *static_cast<IToolsOptionsPage*>(this));
+    form_ = class_.makeForm(owner, *static_cast<IDispatch*>(this));
     const SIZE size = form_->Size();
     extent_ = {ToHimetric(size.cx, LOGPIXELSX), ToHimetric(size.cy, LOGPIXELSY)};
     form_->Initialize();
@@ -74,7 +92,7 @@ class ToolsOptionsPageControl final : public IOleObject,
   ULONG STDMETHODCALLTYPE AddRef() override { return controlling_->AddRef(); }
   ULONG STDMETHODCALLTYPE Release() override { return controlling_->Release(); }
 
-  // IDispatch: IToolsOptionsPage, which has no members of its own.
+  // IDispatch: the page's dispatch interface, which has no members of its own.
   HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* count) override {
     if (!count) return E_POINTER;
     *count = 1;
@@ -92,7 +110,7 @@ class ToolsOptionsPageControl final : public IOleObject,
   HRESULT STDMETHODCALLTYPE Invoke(DISPID id, REFIID iid, LCID, WORD flags, DISPPARAMS* params, VARIANT* result,
                                    EXCEPINFO* exception, UINT* argError) override {
     if (iid != IID_NULL) return DISP_E_UNKNOWNINTERFACE;
-    return DispInvoke(static_cast<IToolsOptionsPage*>(this), types_.vtable.Get(), id, flags, params, result,
+    return DispInvoke(static_cast<IDispatch*>(this), types_.vtable.Get(), id, flags, params, result,
                       exception, argError);
   }
 
@@ -141,17 +159,17 @@ class ToolsOptionsPageControl final : public IOleObject,
     return FAILED(hr) ? hr : OLEOBJ_S_INVALIDVERB;
   }
   HRESULT STDMETHODCALLTYPE EnumVerbs(IEnumOLEVERB** verbs) override {
-    return OleRegEnumVerbs(CLSID_ToolsOptionsPage, verbs);
+    return OleRegEnumVerbs(*class_.clsid, verbs);
   }
   HRESULT STDMETHODCALLTYPE Update() override { return S_OK; }
   HRESULT STDMETHODCALLTYPE IsUpToDate() override { return S_OK; }
   HRESULT STDMETHODCALLTYPE GetUserClassID(CLSID* id) override {
     if (!id) return E_POINTER;
-    *id = CLSID_ToolsOptionsPage;
+    *id = *class_.clsid;
     return S_OK;
   }
   HRESULT STDMETHODCALLTYPE GetUserType(DWORD form, LPOLESTR* name) override {
-    return OleRegGetUserType(CLSID_ToolsOptionsPage, form, name);
+    return OleRegGetUserType(*class_.clsid, form, name);
   }
   HRESULT STDMETHODCALLTYPE SetExtent(DWORD aspect, SIZEL* size) override {
     if (aspect != DVASPECT_CONTENT) return DV_E_DVASPECT;
@@ -398,8 +416,8 @@ class ToolsOptionsPageControl final : public IOleObject,
       *object = &inner_;
     else if (form_ && form_->FindInterface(iid, object))
       return S_OK;
-    else if (iid == IID_IDispatch || iid == IID_IToolsOptionsPage)
-      *object = static_cast<IToolsOptionsPage*>(this);
+    else if (iid == IID_IDispatch || iid == *class_.iid)
+      *object = static_cast<IDispatch*>(this);
     else if (iid == IID_IOleObject)
       *object = static_cast<IOleObject*>(this);
     else if (iid == IID_IOleWindow || iid == IID_IOleInPlaceObject)
@@ -422,7 +440,7 @@ class ToolsOptionsPageControl final : public IOleObject,
 
   class InnerUnknown final : public IUnknown {
    public:
-    explicit InnerUnknown(ToolsOptionsPageControl& control) : control_(control) {}
+    explicit InnerUnknown(PageControl& control) : control_(control) {}
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override {
       return control_.InnerQueryInterface(iid, object);
     }
@@ -434,10 +452,11 @@ class ToolsOptionsPageControl final : public IOleObject,
     }
 
    private:
-    ToolsOptionsPageControl& control_;
+    PageControl& control_;
     ULONG references_ = 1;
   };
 
+  const PageClass& class_;
   CountedObject counted_;
   InnerUnknown inner_{*this};
   IUnknown* controlling_;
@@ -455,17 +474,15 @@ class ToolsOptionsPageControl final : public IOleObject,
   bool uiActive_ = false;
   AcceleratorTable accelerators_;
   USHORT acceleratorCount_ = 0;
-  std::unique_ptr<TToolsOptionsPage> form_;
+  std::unique_ptr<PageForm> form_;
 };
 
-}  // namespace
-
-HRESULT CreateToolsOptionsPage(IUnknown* outer, REFIID iid, void** object) {
+HRESULT CreatePage(const PageClass& pageClass, IUnknown* outer, REFIID iid, void** object) {
   if (!object) return E_POINTER;
   *object = nullptr;
   // An aggregating object must hold the control by its own IUnknown.
   if (outer && iid != IID_IUnknown) return CLASS_E_NOAGGREGATION;
-  auto* control = new ToolsOptionsPageControl(outer);
+  auto* control = new PageControl(pageClass, outer);
   auto inner = ComPtr<IUnknown>::Adopt(control->Inner());
   control->Create();
   if (outer) {
@@ -473,6 +490,16 @@ HRESULT CreateToolsOptionsPage(IUnknown* outer, REFIID iid, void** object) {
     return S_OK;
   }
   return inner->QueryInterface(iid, object);
+}
+
+}  // namespace
+
+HRESULT CreateToolsOptionsPage(IUnknown* outer, REFIID iid, void** object) {
+  return CreatePage(kToolsOptionsPageClass, outer, iid, object);
+}
+
+HRESULT CreateRulesPage(IUnknown* outer, REFIID iid, void** object) {
+  return CreatePage(kRulesPageClass, outer, iid, object);
 }
 
 }  // namespace pravel

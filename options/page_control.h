@@ -1,15 +1,15 @@
 #pragma once
-// The options page as an ActiveX control, the object Outlook creates by the
-// ProgID "PvOutlook.ToolsOptionsPage": it owns one TToolsOptionsPage form,
-// created with it and freed with it, and gives a container what it needs to
-// place, activate, size, draw and tear the control down. Queries for anything
-// but IUnknown are answered from the form's interfaces (PropertyPage,
-// IToolsOptionsPage) first.
+// The options pages as ActiveX controls, the objects Outlook creates by the
+// ProgIDs "PvOutlook.ToolsOptionsPage" and "PvOutlook.RulesPage": each owns
+// one form (TToolsOptionsPage, TRulesPage), created with it and freed with
+// it, and gives a container what it needs to place, activate, size, draw and
+// tear the control down. Queries for anything but IUnknown are answered from
+// the form's interfaces (PropertyPage, IToolsOptionsPage or IRulesPage) first.
 #include <ole2.h>
 
 namespace pravel {
 
-// The misc status the control is created with, and the one it reports (and
+// The misc status both controls are created with, and the one it reports (and
 // the registration writes): the platform adds the flags of an inside-out
 // control that is activated as soon as it is visible.
 inline constexpr DWORD kPageMiscStatusAtCreation = OLEMISC_SIMPLEFRAME | OLEMISC_ACTSLIKELABEL;
@@ -17,7 +17,7 @@ inline constexpr DWORD kPageMiscStatus = kPageMiscStatusAtCreation | OLEMISC_REC
                                          OLEMISC_CANTLINKINSIDE | OLEMISC_INSIDEOUT |
                                          OLEMISC_ACTIVATEWHENVISIBLE | OLEMISC_SETCLIENTSITEFIRST;
 static_assert(kPageMiscStatus == 0x32191);
-// The control's one verb, OLEIVERB_PRIMARY (0).
+// Each control's one verb, OLEIVERB_PRIMARY (0).
 inline constexpr char kPageVerbName[] = "Properties";
 
 // Creates a control with its form, runs the form's initialization and
@@ -27,5 +27,7 @@ inline constexpr char kPageVerbName[] = "Properties";
 // Raises pravel::Error when the creation fails, for example when a setting
 // has a registry type other than a string: the class factory shows it.
 HRESULT CreateToolsOptionsPage(IUnknown* outer, REFIID iid, void** object);
+// The same for the "Pravel Rules" page.
+HRESULT CreateRulesPage(IUnknown* outer, REFIID iid, void** object);
 
 }  // namespace pravel

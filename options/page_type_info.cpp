@@ -2,17 +2,16 @@
 
 #include <oleauto.h>
 
-#include "PvOutlook_TLB.h"
 #include "win/com_error.h"
 #include "win/own_type_library.h"
 
 namespace pravel {
 
-PageTypeInfo LoadPageTypeInfo() {
+PageTypeInfo LoadPageTypeInfo(REFIID iid, REFCLSID clsid) {
   ComPtr<ITypeLib> library = LoadOwnTypeLibrary();
   PageTypeInfo info;
-  Check(library->GetTypeInfoOfGuid(IID_IToolsOptionsPage, info.dispatch.Put()));
-  Check(library->GetTypeInfoOfGuid(CLSID_ToolsOptionsPage, info.coclass.Put()));
+  Check(library->GetTypeInfoOfGuid(iid, info.dispatch.Put()));
+  Check(library->GetTypeInfoOfGuid(clsid, info.coclass.Put()));
   // A dual interface's dispatch side refers to its vtable side as implemented type -1.
   HREFTYPE vtable = 0;
   Check(info.dispatch->GetRefTypeOfImplType(static_cast<UINT>(-1), &vtable));

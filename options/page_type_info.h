@@ -1,5 +1,5 @@
 #pragma once
-// The type information of the options page control, from the type library
+// The type information of an options page control, from the type library
 // that the module holding this code carries as resource TYPELIB 1.
 #include <oaidl.h>
 
@@ -8,12 +8,13 @@
 namespace pravel {
 
 struct PageTypeInfo {
-  ComPtr<ITypeInfo> dispatch;  // IToolsOptionsPage, as callers of IDispatch see it
+  ComPtr<ITypeInfo> dispatch;  // its dispatch interface, as callers of IDispatch see it
   ComPtr<ITypeInfo> vtable;    // the same interface's vtable side, for DispInvoke
-  ComPtr<ITypeInfo> coclass;   // ToolsOptionsPage
+  ComPtr<ITypeInfo> coclass;   // its coclass
 };
 
-// Raises ComError when the type library or one of the types is missing.
-PageTypeInfo LoadPageTypeInfo();
+// The page's dual interface `iid` and its coclass `clsid`. Raises ComError
+// when the type library or one of the types is missing.
+PageTypeInfo LoadPageTypeInfo(REFIID iid, REFCLSID clsid);
 
 }  // namespace pravel

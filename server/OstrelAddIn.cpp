@@ -28,6 +28,10 @@ void Startup(HMODULE module) {
                                                   pravel::kToolboxBitmapId, pravel::kPageMiscStatusAtCreation);
   page->AddVerb(OLEIVERB_PRIMARY, pravel::kPageVerbName);
   server.AddFactory(std::move(page));
+  auto rules = std::make_unique<ActiveFormFactory>(CLSID_RulesPage, &pravel::CreateRulesPage,
+                                                   pravel::kToolboxBitmapId, pravel::kPageMiscStatusAtCreation);
+  rules->AddVerb(OLEIVERB_PRIMARY, pravel::kPageVerbName);
+  server.AddFactory(std::move(rules));
   pravel::OptionsPageStartup();
 }
 

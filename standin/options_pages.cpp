@@ -57,7 +57,9 @@ HRESULT OptionsPages::Item(VARIANT, IDispatch** item) {
 
 HRESULT OptionsPages::Add(VARIANT page, BSTR title) {
   ++addCalls_;
-  if (FAILED(addFailure_)) return addFailure_;
+  if (FAILED(addFailure_) &&
+      (failingTitle_.empty() || failingTitle_ == std::wstring(title ? title : L"", SysStringLen(title))))
+    return addFailure_;
   Page added;
   // The caller keeps its VARIANT; the collection keeps a copy.
   if (HRESULT hr = VariantCopy(added.page.Put(), &page); FAILED(hr)) return hr;

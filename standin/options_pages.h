@@ -4,6 +4,7 @@
 // VARIANT as given, usually a ProgID, and the tab's title) so that the dialog
 // can show one tab per page; Add can be made to fail.
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Outlook_TLB.h"
@@ -40,8 +41,12 @@ class OptionsPages final : public NoDispatchMembers<PropertyPages> {
   // The pages added, in order.
   const std::vector<Page>& Pages() const { return pages_; }
   int AddCalls() const { return addCalls_; }
-  // While set to a failure, every Add fails with it and adds nothing; S_OK ends it.
-  void FailAdd(HRESULT hr) { addFailure_ = hr; }
+  // While set to a failure, every Add fails with it and adds nothing (only
+  // the Add of that title, when one is given); S_OK ends it.
+  void FailAdd(HRESULT hr, std::wstring onlyTitle = {}) {
+    addFailure_ = hr;
+    failingTitle_ = std::move(onlyTitle);
+  }
   long References() const { return references_.Get(); }
 
  private:
@@ -50,6 +55,7 @@ class OptionsPages final : public NoDispatchMembers<PropertyPages> {
   std::vector<Page> pages_;
   int addCalls_ = 0;
   HRESULT addFailure_ = S_OK;
+  std::wstring failingTitle_;
 };
 
 }  // namespace pravel::standin

@@ -204,7 +204,7 @@ TEST_F(AddInObject, ConnectingAgainReplacesTheConnection) {
   EXPECT_EQ(app.Events().Connections(), 1u);
   standin::OptionsPages pages;
   EXPECT_EQ(app.OptionsPagesAdd(&pages), S_OK);
-  EXPECT_EQ(pages.Pages().size(), 1u);
+  EXPECT_EQ(pages.Pages().size(), 2u);
 }
 
 TEST_F(AddInObject, TheOtherThreeMethodsChangeNothing) {
@@ -222,21 +222,25 @@ TEST_F(AddInObject, TheOtherThreeMethodsChangeNothing) {
   }
   standin::OptionsPages pages;
   app.OptionsPagesAdd(&pages);
-  EXPECT_EQ(pages.Pages().size(), 1u);
+  EXPECT_EQ(pages.Pages().size(), 2u);
 }
 
-TEST_F(AddInObject, OptionsPagesAddAddsExactlyTheProgIdAndTheTitle) {
+TEST_F(AddInObject, OptionsPagesAddAddsExactlyTheProgIdsAndTheTitles) {
   ASSERT_EQ(Connect(), S_OK);
+  const std::pair<std::wstring, std::wstring> expected[] = {{L"PvOutlook.ToolsOptionsPage", L"Pravel"},
+                                                            {L"PvOutlook.RulesPage", L"Pravel Rules"}};
   // Each opening of the options dialog comes with a collection of its own.
   for (int opening = 0; opening < 2; ++opening) {
     standin::OptionsPages pages(app.Dispatch());
     EXPECT_EQ(app.OptionsPagesAdd(&pages), S_OK);
-    ASSERT_EQ(pages.Pages().size(), 1u);
-    const VARIANT& page = pages.Pages()[0].page.Get();
-    ASSERT_EQ(page.vt, VT_BSTR);
-    EXPECT_EQ(std::wstring(page.bstrVal, SysStringLen(page.bstrVal)), L"PvOutlook.ToolsOptionsPage");
-    EXPECT_EQ(pages.Pages()[0].title, L"Pravel");
-    EXPECT_EQ(pages.AddCalls(), 1);
+    ASSERT_EQ(pages.Pages().size(), 2u);
+    for (size_t i = 0; i < 2; ++i) {
+      const VARIANT& page = pages.Pages()[i].page.Get();
+      ASSERT_EQ(page.vt, VT_BSTR);
+      EXPECT_EQ(std::wstring(page.bstrVal, SysStringLen(page.bstrVal)), expected[i].first);
+      EXPECT_EQ(pages.Pages()[i].title, expected[i].second);
+    }
+    EXPECT_EQ(pages.AddCalls(), 2);
     EXPECT_EQ(pages.References(), 0);
   }
 }
@@ -250,17 +254,27 @@ TEST_F(AddInObject, AFailingAddAndNullPagesChangeNothingAndShowNothing) {
     standin::OptionsPages pages;
     pages.FailAdd(failure);
     EXPECT_EQ(app.OptionsPagesAdd(&pages), S_OK);
-    EXPECT_EQ(pages.AddCalls(), 1);
+    // One page failing does not keep the other from being tried.
+    EXPECT_EQ(pages.AddCalls(), 2);
     EXPECT_TRUE(pages.Pages().empty());
     EXPECT_EQ(pages.References(), 0);
   }
   EXPECT_EQ(app.OptionsPagesAdd(nullptr), S_OK);
 
+  // A page that fails keeps the other one in, whichever it is.
+  for (const wchar_t* failing : {L"Pravel", L"Pravel Rules"}) {
+    standin::OptionsPages pages;
+    pages.FailAdd(E_FAIL, failing);
+    EXPECT_EQ(app.OptionsPagesAdd(&pages), S_OK);
+    ASSERT_EQ(pages.Pages().size(), 1u);
+    EXPECT_NE(pages.Pages()[0].title, failing);
+  }
+
   // Still connected, and the next opening gets its page.
   EXPECT_EQ(app.References(), 2);
   standin::OptionsPages pages;
   EXPECT_EQ(app.OptionsPagesAdd(&pages), S_OK);
-  EXPECT_EQ(pages.Pages().size(), 1u);
+  EXPECT_EQ(pages.Pages().size(), 2u);
   EXPECT_TRUE(addInBoxes.Texts().empty());
   EXPECT_TRUE(errorBoxes.Texts().empty());
 }

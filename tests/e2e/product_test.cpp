@@ -8,6 +8,7 @@
 // (check_received.py).
 #include <gtest/gtest.h>
 #include <windows.h>
+#include <commctrl.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -20,7 +21,10 @@
 #include "outlook.h"
 #include "path.h"
 #include "registry_util.h"
+#include "options_dialog.h"
+#include "send_rules.h"
 #include "settings.h"
+#include "statistics.h"
 #include "temp_dir.h"
 #include "win/ansi.h"
 #include "win/handles.h"
@@ -36,6 +40,7 @@ using Names = std::vector<std::string>;
 constexpr char kAddInFile[] = "OstrelAddIn.dll";
 constexpr char kProgId[] = "PvOutlook.Pravel";
 constexpr char kPageProgId[] = "PvOutlook.ToolsOptionsPage";
+constexpr char kRulesPageProgId[] = "PvOutlook.RulesPage";
 constexpr char kAddInsKey[] = "Software\\Microsoft\\Office\\Outlook\\Addins";
 constexpr char kAddInKey[] = "Software\\Microsoft\\Office\\Outlook\\Addins\\PvOutlook.Pravel";
 
@@ -161,8 +166,7 @@ struct Visit {
   Names types;
   std::string selected;
   int result = 0;
-  size_t pagesAdded = 0;
-  std::string progIdAdded;
+  Names progIdsAdded;
   long pagesReferences = -1;
 };
 
@@ -172,9 +176,8 @@ struct Visit {
 Visit UseOptionsDialog(Outlook& outlook, const char* type, int button) {
   Visit visit;
   standin::OptionsOpening opening = outlook.OpenOptions();
-  visit.pagesAdded = opening.pages->Pages().size();
-  if (visit.pagesAdded == 1 && opening.pages->Pages()[0].page.Get().vt == VT_BSTR)
-    visit.progIdAdded = WideToAnsi(opening.pages->Pages()[0].page.Get().bstrVal);
+  for (const auto& page : opening.pages->Pages())
+    visit.progIdsAdded.push_back(page.page.Get().vt == VT_BSTR ? WideToAnsi(page.page.Get().bstrVal) : "");
   visit.pagesReferences = opening.pages->References();
   {
     WhenShown user("Options", [&](HWND dialog) {
@@ -199,6 +202,102 @@ Visit UseOptionsDialog(Outlook& outlook, const char* type, int button) {
   return visit;
 }
 
+BOOL CALLBACK CollectClass(HWND window, LPARAM data) {
+  auto* search = reinterpret_cast<std::pair<std::string, std::vector<HWND>>*>(data);
+  if (ClassOf(window) == search->first && IsWindowVisible(window)) search->second.push_back(window);
+  return TRUE;
+}
+
+// Every visible window of the class below `parent`, in window order.
+std::vector<HWND> Descendants(HWND parent, const std::string& windowClass) {
+  std::pair<std::string, std::vector<HWND>> search{windowClass, {}};
+  EnumChildWindows(parent, CollectClass, reinterpret_cast<LPARAM>(&search));
+  return search.second;
+}
+
+// Opens the options dialog, turns to the "Pravel Rules" tab as a user clicks
+// it, sets the minimum size and the ticks of the never list there, and
+// leaves with OK. Returns whether the dialog showed with that tab.
+bool SetRulesOnThePage(Outlook& outlook, const std::string& minSize, const std::vector<std::string>& ticked) {
+  standin::OptionsOpening opening = outlook.OpenOptions();
+  bool shown = false;
+  {
+    WhenShown user("Options", [&](HWND dialog) {
+      HWND tabs = GetDlgItem(dialog, standin::OptionsDialog::kTabsId);
+      if (standin::TabTitles(dialog) != Names{"Pravel", "Pravel Rules"}) return Click(dialog, IDCANCEL);
+      TabCtrl_SetCurSel(tabs, 1);
+      NMHDR change{tabs, static_cast<UINT_PTR>(standin::OptionsDialog::kTabsId), static_cast<UINT>(TCN_SELCHANGE)};
+      SendMessageA(dialog, WM_NOTIFY, change.idFrom, reinterpret_cast<LPARAM>(&change));
+      // The page's number fields and the field for more types, in that order.
+      const std::vector<HWND> edits = Descendants(dialog, "Edit");
+      const std::vector<HWND> lists = Descendants(dialog, "SysListView32");
+      if (edits.size() == 3 && lists.size() == 1) {
+        shown = true;
+        SendMessageA(edits[1], WM_SETTEXT, 0, reinterpret_cast<LPARAM>(minSize.c_str()));
+        const int n = static_cast<int>(SendMessageA(lists[0], LVM_GETITEMCOUNT, 0, 0));
+        for (int i = 0; i < n; ++i) {
+          char text[32] = {};
+          LVITEMA item{};
+          item.pszText = text;
+          item.cchTextMax = sizeof text;
+          SendMessageA(lists[0], LVM_GETITEMTEXTA, i, reinterpret_cast<LPARAM>(&item));
+          const bool tick = std::find(ticked.begin(), ticked.end(), text) != ticked.end();
+          item.stateMask = LVIS_STATEIMAGEMASK;
+          item.state = INDEXTOSTATEIMAGEMASK(tick ? 2 : 1);
+          SendMessageA(lists[0], LVM_SETITEMSTATE, i, reinterpret_cast<LPARAM>(&item));
+        }
+      }
+      Click(dialog, IDOK);
+    });
+    opening.dialog->RunModal(nullptr);
+  }
+  return shown;
+}
+
+TEST(TheProductAtWork, RulesSetOnTheRulesPageDecideEachSendAndAreCounted) {
+  const std::string samples = FolderFromEnvironment("PRAVEL_E2E_SAMPLES");
+  const std::string received = FolderFromEnvironment("PRAVEL_E2E_RECEIVED");
+  ASSERT_TRUE(FolderExists(samples)) << samples;
+  CreateDirectoryA(received.c_str(), nullptr);
+  // Registration leaves rules as they are: start from none.
+  DeleteTree(HKEY_LOCAL_MACHINE, settings::kKeyPath);
+  DeleteTree(HKEY_CURRENT_USER, statistics::kKeyPath);
+  Registration registration(AddInPath());
+  ASSERT_EQ(registration.Result(), 0);
+  {
+    Outlook outlook;
+    outlook.Start();
+    ASSERT_EQ(outlook.AddIns().size(), 1u);
+    ASSERT_EQ(outlook.AddIns()[0]->GetState(), LoadedAddIn::State::Connected);
+
+    // Larger than the samples: the message goes as it came.
+    ASSERT_TRUE(SetRulesOnThePage(outlook, "100000", {}));
+    EXPECT_EQ(GetString(HKEY_LOCAL_MACHINE, settings::kKeyPath, rules::kMinSizeValue), "100000");
+    auto asItCame = SendSamples(outlook, samples, received + "rules_min_size");
+    EXPECT_EQ(DisplayNames(*asItCame.Get()),
+              (Names{"Letter.rtf", "Pr\xE4sentation.txt", "Quarterly figures.csv", "Site plan.png"}));
+    EXPECT_EQ(statistics::Read(), (statistics::Statistics{0, 1, 0, 0}));
+
+    // No minimum, and pictures never compressed: the picture stays beside the archive.
+    ASSERT_TRUE(SetRulesOnThePage(outlook, "0", {"png"}));
+    EXPECT_EQ(GetString(HKEY_LOCAL_MACHINE, settings::kKeyPath, rules::kNeverValue), "png");
+    auto compressed = SendSamples(outlook, samples, received + "rules_never");
+    EXPECT_EQ(DisplayNames(*compressed.Get()),
+              (Names{"How to Extract the Attachments", "Compressed Attachments", "Site plan.png"}));
+    const statistics::Statistics counted = statistics::Read();
+    EXPECT_EQ(counted.compressed, 1u);
+    EXPECT_EQ(counted.leftAsTheyCame, 1u);
+    EXPECT_GT(counted.bytesMerged, counted.bytesSent);
+    EXPECT_EQ(counted.bytesSent, compressed->Attachments()[1].content.size());
+
+    asItCame.Reset();
+    compressed.Reset();
+    outlook.Quit();
+  }
+  ASSERT_EQ(registration.Unregister(), 0);
+  DeleteTree(HKEY_CURRENT_USER, statistics::kKeyPath);
+}
+
 TEST(TheProductAtWork, RegisteredLoadedSentChangedOnThePageSentAgainUnloadedUnregistered) {
   const std::string samples = FolderFromEnvironment("PRAVEL_E2E_SAMPLES");
   const std::string received = FolderFromEnvironment("PRAVEL_E2E_RECEIVED");
@@ -216,7 +315,10 @@ TEST(TheProductAtWork, RegisteredLoadedSentChangedOnThePageSentAgainUnloadedUnre
   const std::string pravelClsid = GetString(HKEY_CLASSES_ROOT, std::string(kProgId) + "\\Clsid", "").value_or("");
   const std::string pageClsid = GetString(HKEY_CLASSES_ROOT, std::string(kPageProgId) + "\\Clsid", "").value_or("");
   ASSERT_FALSE(pravelClsid.empty());
+  const std::string rulesClsid =
+      GetString(HKEY_CLASSES_ROOT, std::string(kRulesPageProgId) + "\\Clsid", "").value_or("");
   ASSERT_FALSE(pageClsid.empty());
+  ASSERT_FALSE(rulesClsid.empty());
   EXPECT_EQ(StoredArchiveType(), "ZIP");
 
   {
@@ -239,10 +341,9 @@ TEST(TheProductAtWork, RegisteredLoadedSentChangedOnThePageSentAgainUnloadedUnre
     // The type changed on the page; OK, like Cancel, stores nothing more.
     Visit change = UseOptionsDialog(outlook, "TGZ", IDOK);
     ASSERT_TRUE(change.shown);
-    EXPECT_EQ(change.pagesAdded, 1u);
-    EXPECT_EQ(change.progIdAdded, kPageProgId);
+    EXPECT_EQ(change.progIdsAdded, (Names{kPageProgId, kRulesPageProgId}));
     EXPECT_EQ(change.pagesReferences, 0);
-    EXPECT_EQ(change.tabs, (Names{"Pravel"}));
+    EXPECT_EQ(change.tabs, (Names{"Pravel", "Pravel Rules"}));
     EXPECT_EQ(change.types, (Names{"Don't compress", "ZIP", "TAR", "TGZ"}));
     EXPECT_EQ(change.selected, "ZIP");
     EXPECT_EQ(change.result, IDOK);
@@ -272,7 +373,7 @@ TEST(TheProductAtWork, RegisteredLoadedSentChangedOnThePageSentAgainUnloadedUnre
 
   ASSERT_EQ(registration.Unregister(), 0);
   for (const std::string& key : {std::string(kProgId), std::string(kPageProgId), "CLSID\\" + pravelClsid,
-                                 "CLSID\\" + pageClsid})
+                                 "CLSID\\" + pageClsid, std::string(kRulesPageProgId), "CLSID\\" + rulesClsid})
     EXPECT_FALSE(KeyExists(HKEY_CLASSES_ROOT, key)) << key;
   EXPECT_FALSE(KeyExists(HKEY_LOCAL_MACHINE, kAddInKey));
   EXPECT_FALSE(KeyExists(HKEY_LOCAL_MACHINE, settings::kKeyPath));

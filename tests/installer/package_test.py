@@ -29,6 +29,11 @@ SETTINGS_KEY = r"\tolvane\pravel\2.0\gizmoras\outlook add-in"
 SETTINGS_KEY_WINDOWS = r"HKLM\SOFTWARE\Tolvane\Pravel\2.0\Gizmoras\Outlook Add-In"
 ADDIN_KEY = r"\microsoft\office\outlook\addins\pvoutlook.pravel"
 ADDIN_PROGID = r"HKLM\software\classes\pvoutlook.pravel\clsid"
+# What the sends count, per user.
+STATISTICS_KEY = r"HKCU\software\tolvane\pravel\2.0\statistics"
+# The two options pages' controls, registered alike.
+PAGE_PROGIDS = (r"HKLM\software\classes\pvoutlook.toolsoptionspage\clsid",
+                r"HKLM\software\classes\pvoutlook.rulespage\clsid")
 # A 32-bit package in a 64-bit prefix is listed in the 32-bit view.
 UNINSTALL_KEYS = tuple(root + "\\" for root in (r"HKLM\software\microsoft\windows\currentversion\uninstall",
                                                  r"HKLM\software\wow6432node\microsoft\windows\currentversion\uninstall"))
@@ -179,6 +184,13 @@ def lifecycle(s):
     # The path's short form, which regsvr32's is compared with below.
     check(server.lower().endswith(".dll"), f"the class {clsid} is served by {server!r}")
     check(s.settings(installed) == ("ZIP", "yes"), f"the settings are {s.settings(installed)}")
+    for progid in PAGE_PROGIDS:
+        page = installed.get(progid, {}).get("", (0, ""))[1].lower()
+        page_key = s.classes + "\\clsid\\" + page
+        check(page and installed.get(page_key + "\\inprocserver32", {}).get("", (0, ""))[1] == server and
+              page_key + "\\control" in installed and
+              installed.get(page_key + "\\miscstatus\\1", {}).get("", (0, ""))[1] == "205201",
+              f"the page control {progid} is not registered as a control of {server!r}")
 
     step("the stand-in loads the add-in from the registry and sends")
     received = os.path.join(s.args.work, "received")
@@ -192,8 +204,11 @@ def lifecycle(s):
     step("nothing of the package is left")
     removed_registry, files_removed = s.prefix.registry(), s.prefix.files()
     added, removed = registry_changes(before, removed_registry)
-    left = without(added, BOOKKEEPING)
+    left = without(added, BOOKKEEPING + (STATISTICS_KEY,))
+    # The send's statistics are the user's, not the package's; the keys above them hold nothing else.
+    left = {k: v for k, v in left.items() if not (STATISTICS_KEY.startswith(k + "\\") and not v)}
     check(not left, f"left in the registry after removal:\n{show(left)}")
+    check(not any(progid in removed_registry for progid in PAGE_PROGIDS), "a page control is still registered")
     check(not without(removed, BOOKKEEPING), f"the removal also took:\n{show(without(removed, BOOKKEEPING))}")
     # The send's work folders below the user's temporary folder are the add-in's, not the package's.
     left_files = {f for f in files_removed - files_before - {INSTALLER_FOLDER}

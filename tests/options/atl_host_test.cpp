@@ -1,4 +1,4 @@
-// The page in a container nobody here wrote: Wine's ATL host window, which
+// The pages in a container nobody here wrote: Wine's ATL host window, which
 // creates the control by the ProgID in its title and activates it in place.
 #include <gtest/gtest.h>
 #include <windows.h>
@@ -9,6 +9,7 @@
 #include "page_fixture.h"
 #include "win/object_count.h"
 #include "registry_util.h"
+#include "send_rules.h"
 #include "settings.h"
 
 namespace pravel::test {
@@ -70,6 +71,47 @@ TEST(AtlHost, HostsThePageByItsProgId) {
     EXPECT_TRUE(IsWindowVisible(page->Control("Button1")));
   }
   // Destroying the host releases the control, and the form goes with it.
+  DestroyWindow(top);
+  PumpMessages(100);
+  EXPECT_EQ(ObjectCount() - before, 0);
+  DeleteTree(HKEY_LOCAL_MACHINE, settings::kKeyPath);
+}
+
+TEST(AtlHost, HostsTheRulesPageByItsProgId) {
+  SetSettings("ZIP", "yes");
+  SetString(HKEY_LOCAL_MACHINE, settings::kKeyPath, rules::kMinSizeValue, "48");
+  const long before = ObjectCount();
+  RegisteredRulesPageClass registered;
+  HMODULE atl = LoadLibraryA("atl.dll");
+  ASSERT_NE(atl, nullptr);
+  auto init = reinterpret_cast<AtlAxWinInitFn>(reinterpret_cast<void*>(GetProcAddress(atl, "AtlAxWinInit")));
+  auto getControl =
+      reinterpret_cast<AtlAxGetControlFn>(reinterpret_cast<void*>(GetProcAddress(atl, "AtlAxGetControl")));
+  ASSERT_TRUE(init && getControl);
+  // The host's window class is registered once per process, by the test above.
+  init();
+  HWND top = CreateWindowExA(0, "Static", "ATL host", WS_POPUP | WS_VISIBLE, 0, 0, 500, 450, nullptr, nullptr,
+                             nullptr, nullptr);
+  HWND host = CreateWindowExW(0, L"AtlAxWin", L"PvOutlook.RulesPage", WS_CHILD | WS_VISIBLE, 10, 10, 411, 376, top,
+                              nullptr, nullptr, nullptr);
+  ASSERT_NE(host, nullptr);
+  PumpMessages(100);
+  {
+    ComPtr<IUnknown> control;
+    ASSERT_EQ(getControl(host, control.Put()), S_OK);
+    ASSERT_TRUE(control);
+    EXPECT_EQ(ObjectCount() - before, 1);
+    EXPECT_TRUE(ComPtr<PropertyPage>::Query(control.Get()));
+    EXPECT_TRUE(ComPtr<IRulesPage>::Query(control.Get()));
+    HWND form = nullptr;
+    ASSERT_EQ(ComPtr<IOleWindow>::Query(control.Get())->GetWindow(&form), S_OK);
+    EXPECT_TRUE(IsChild(host, form));
+    EXPECT_TRUE(IsWindowVisible(form));
+    auto* page = TRulesPage::FromWindow(form);
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(TextOf(page->Control("MinSize")), "48");
+    EXPECT_TRUE(IsWindowVisible(page->Control("Reset")));
+  }
   DestroyWindow(top);
   PumpMessages(100);
   EXPECT_EQ(ObjectCount() - before, 0);

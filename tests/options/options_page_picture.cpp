@@ -1,22 +1,29 @@
 // Shows the "Pravel" page in the stand-in's options dialog, with the real
-// engine, for a picture: options_page_picture RECT_FILE SECONDS writes the
-// dialog's screen rectangle ("left top width height") into RECT_FILE, keeps
-// the dialog open for SECONDS and closes it. scripts/options-picture.sh takes
-// the picture in docs/options-page.md.
+// engine, for a picture: options_page_picture RECT_FILE SECONDS [rules]
+// writes the dialog's screen rectangle ("left top width height") into
+// RECT_FILE, keeps the dialog open for SECONDS and closes it. With "rules"
+// the dialog shows the "Pravel Rules" tab, with a few rules set.
+// scripts/options-picture.sh takes the pictures in docs/options-page.md.
 #include <windows.h>
 #include <ole2.h>
 
 #include <cstdlib>
+#include <commctrl.h>
+
 #include <fstream>
+#include <string>
 
 #include "OstrelAPI.h"
 #include "add_in_module_path.h"
 #include "options_dialog.h"
 #include "page_control.h"
+#include "send_rules.h"
 #include "settings.h"
+#include "statistics.h"
 
 int main(int argc, char** argv) {
-  if (argc != 3) return 2;
+  if (argc != 3 && !(argc == 4 && std::string(argv[3]) == "rules")) return 2;
+  const bool rules = argc == 4;
   if (FAILED(OleInitialize(nullptr))) return 3;
   LoadPlugIns();
   pravel::OptionsPageStartup();
@@ -25,14 +32,33 @@ int main(int argc, char** argv) {
     pravel::RegistryAccessor key = pravel::settings::Open(KEY_WRITE);
     key.WriteString(pravel::settings::kArchiveTypeValue, pravel::settings::kDefaultArchiveType);
     key.WriteString(pravel::settings::kNoteValue, pravel::settings::kNoteOn);
+    key.CloseKey();
+    if (rules) {
+      pravel::rules::WriteMinSaving(10);
+      pravel::rules::WriteMinSize(4);
+      pravel::rules::WriteNever(std::vector<std::string>{"jpg", "png", "zip", "mp4", "iso"});
+    }
+    pravel::statistics::Reset();
   }
   pravel::ComPtr<IUnknown> control;
+  pravel::ComPtr<IUnknown> rulesControl;
   if (FAILED(pravel::CreateToolsOptionsPage(nullptr, IID_IUnknown, reinterpret_cast<void**>(control.Put())))) return 4;
+  if (FAILED(pravel::CreateRulesPage(nullptr, IID_IUnknown, reinterpret_cast<void**>(rulesControl.Put())))) return 4;
   {
     pravel::standin::OptionsDialog dialog;
     dialog.AddPage("Pravel", control);
+    dialog.AddPage("Pravel Rules", rulesControl);
     control.Reset();
+    rulesControl.Reset();
     dialog.Create(nullptr);
+    if (rules) {
+      // As a click on the second tab.
+      HWND tabs = GetDlgItem(dialog.Handle(), pravel::standin::OptionsDialog::kTabsId);
+      TabCtrl_SetCurSel(tabs, 1);
+      NMHDR change{tabs, static_cast<UINT_PTR>(pravel::standin::OptionsDialog::kTabsId),
+                   static_cast<UINT>(TCN_SELCHANGE)};
+      SendMessageA(dialog.Handle(), WM_NOTIFY, change.idFrom, reinterpret_cast<LPARAM>(&change));
+    }
     RECT r;
     GetWindowRect(dialog.Handle(), &r);
     std::ofstream(argv[1]) << r.left << " " << r.top << " " << r.right - r.left << " " << r.bottom - r.top << "\n";
@@ -48,6 +74,9 @@ int main(int argc, char** argv) {
       Sleep(10);
     }
   }
+  // The prefix's tests find the rules as a fresh registration leaves them: unset.
+  for (const char* name : {pravel::rules::kMinSavingValue, pravel::rules::kMinSizeValue, pravel::rules::kNeverValue})
+    RegDeleteKeyValueA(HKEY_LOCAL_MACHINE, pravel::settings::kKeyPath, name);
   FreePlugIns();
   OleUninitialize();
   return 0;

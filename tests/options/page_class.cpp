@@ -5,6 +5,9 @@
 
 namespace pravel::test {
 
+RegisteredRulesPageClass::RegisteredRulesPageClass()
+    : RegisteredClass(kRulesPageProgId, CLSID_RulesPage, CreateRulesPage) {}
+
 RegisteredPageClass::RegisteredPageClass() : RegisteredClass(kPageProgId, CLSID_ToolsOptionsPage, CreateToolsOptionsPage) {}
 
 }  // namespace pravel::test

@@ -14,4 +14,12 @@ class RegisteredPageClass : public RegisteredClass {
   RegisteredPageClass();
 };
 
+// The same for the rules page, "PvOutlook.RulesPage".
+inline constexpr char kRulesPageProgId[] = "PvOutlook.RulesPage";
+
+class RegisteredRulesPageClass : public RegisteredClass {
+ public:
+  RegisteredRulesPageClass();
+};
+
 }  // namespace pravel::test

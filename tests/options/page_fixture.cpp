@@ -1,5 +1,7 @@
 #include "page_fixture.h"
 
+#include <commctrl.h>
+
 #include <stdexcept>
 
 #include "page_control.h"
@@ -132,5 +134,68 @@ void Page::Choose(int index) const {
 }
 
 void Page::Click(const char* name) const { SendMessageA((*this)[name], BM_CLICK, 0, 0); }
+
+RulesPageUnderTest::RulesPageUnderTest() {
+  Check(CreateRulesPage(nullptr, IID_IUnknown, reinterpret_cast<void**>(control.Put())));
+  auto ole = ComPtr<IOleWindow>::Query(control.Get());
+  if (!ole || FAILED(ole->GetWindow(&window))) throw std::runtime_error("the control has no window");
+  form = TRulesPage::FromWindow(window);
+  if (!form) throw std::runtime_error("the control's window is not the rules page");
+}
+
+std::vector<std::string> RulesPageUnderTest::Types() const {
+  HWND list = (*this)["NeverTypes"];
+  std::vector<std::string> types;
+  const int n = static_cast<int>(SendMessageA(list, LVM_GETITEMCOUNT, 0, 0));
+  for (int i = 0; i < n; ++i) {
+    char text[64] = {};
+    LVITEMA item{};
+    item.pszText = text;
+    item.cchTextMax = sizeof text;
+    SendMessageA(list, LVM_GETITEMTEXTA, i, reinterpret_cast<LPARAM>(&item));
+    types.push_back(text);
+  }
+  return types;
+}
+
+std::vector<std::string> RulesPageUnderTest::Ticked() const {
+  HWND list = (*this)["NeverTypes"];
+  std::vector<std::string> ticked;
+  const std::vector<std::string> types = Types();
+  for (int i = 0; i < static_cast<int>(types.size()); ++i)
+    if ((SendMessageA(list, LVM_GETITEMSTATE, i, LVIS_STATEIMAGEMASK) & LVIS_STATEIMAGEMASK) ==
+        INDEXTOSTATEIMAGEMASK(2))
+      ticked.push_back(types[i]);
+  return ticked;
+}
+
+void RulesPageUnderTest::Type(const char* name, const std::string& text) const {
+  SetWindowTextA((*this)[name], text.c_str());
+}
+
+void RulesPageUnderTest::Arrow(const char* name, bool up) const {
+  HWND edit = (*this)[name];
+  SendMessageA(edit, WM_KEYDOWN, up ? VK_UP : VK_DOWN, 1);
+  SendMessageA(edit, WM_KEYUP, up ? VK_UP : VK_DOWN, 0xC0000001);
+}
+
+void RulesPageUnderTest::Tick(const std::string& type, bool ticked) const {
+  const std::vector<std::string> types = Types();
+  for (int i = 0; i < static_cast<int>(types.size()); ++i) {
+    if (types[i] != type) continue;
+    LVITEMA item{};
+    item.stateMask = LVIS_STATEIMAGEMASK;
+    item.state = INDEXTOSTATEIMAGEMASK(ticked ? 2 : 1);
+    SendMessageA((*this)["NeverTypes"], LVM_SETITEMSTATE, i, reinterpret_cast<LPARAM>(&item));
+    return;
+  }
+  throw std::runtime_error("no such type: " + type);
+}
+
+void RulesPageUnderTest::Click(const char* name) const { SendMessageA((*this)[name], BM_CLICK, 0, 0); }
+
+std::optional<std::string> StoredRule(const char* name) {
+  return GetString(HKEY_LOCAL_MACHINE, settings::kKeyPath, name);
+}
 
 }  // namespace pravel::test

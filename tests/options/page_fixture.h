@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "fPropetyPage.h"
+#include "fRulesPage.h"
 #include "win/com_ptr.h"
 
 namespace pravel::test {
@@ -57,5 +58,29 @@ class Page {
   void Choose(int index) const;
   void Click(const char* name) const;
 };
+
+// The "Pravel Rules" page, created as its class factory creates it.
+class RulesPageUnderTest {
+ public:
+  explicit RulesPageUnderTest();
+
+  ComPtr<IUnknown> control;
+  HWND window = nullptr;
+  TRulesPage* form = nullptr;
+
+  HWND operator[](const char* name) const { return form->Control(name); }
+  // The types of the check list in its order, and those ticked.
+  std::vector<std::string> Types() const;
+  std::vector<std::string> Ticked() const;
+  // As the user does: text typed into a field, an arrow key in a number
+  // field, a tick set or cleared, a click on a button.
+  void Type(const char* name, const std::string& text) const;
+  void Arrow(const char* name, bool up) const;
+  void Tick(const std::string& type, bool ticked) const;
+  void Click(const char* name) const;
+};
+
+// The rules as the settings key holds them; nothing when missing.
+std::optional<std::string> StoredRule(const char* name);
 
 }  // namespace pravel::test

@@ -16,7 +16,7 @@
 namespace pravel::test {
 namespace {
 
-const CLSID* const kClasses[] = {&CLSID_Pravel, &CLSID_ToolsOptionsPage};
+const CLSID* const kClasses[] = {&CLSID_Pravel, &CLSID_ToolsOptionsPage, &CLSID_RulesPage};
 
 class Server : public testing::Test {
  protected:
@@ -90,8 +90,8 @@ TEST_F(Server, CreateInstanceChecksItsArguments) {
 }
 
 TEST_F(Server, AnAggregatedObjectAnswersForItsOuterObject) {
-  const IID* const interfaces[] = {&IID_IDTExtensibility2, &IID_PropertyPage};
-  for (size_t i = 0; i < 2; ++i) {
+  const IID* const interfaces[] = {&IID_IDTExtensibility2, &IID_PropertyPage, &IID_IRulesPage};
+  for (size_t i = 0; i < std::size(interfaces); ++i) {
     Aggregator outer;
     ASSERT_EQ(Factory(*kClasses[i])->CreateInstance(&outer, IID_IUnknown, reinterpret_cast<void**>(outer.inner.Put())),
               S_OK);

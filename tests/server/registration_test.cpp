@@ -14,6 +14,10 @@ namespace {
 
 constexpr char kPravelClsid[] = "{F19B9944-D28A-4AF8-80A1-D8772615CD63}";
 constexpr char kPageClsid[] = "{2B6259B9-D6FC-461F-9FEA-71496262EAED}";
+constexpr char kRulesPageClsid[] = "{34984026-9E03-49E3-B67E-A0CE74390CF8}";
+// Both page controls, registered alike.
+const std::pair<const char*, const char*> kPageClasses[] = {{kPageClsid, "PvOutlook.ToolsOptionsPage"},
+                                                            {kRulesPageClsid, "PvOutlook.RulesPage"}};
 constexpr char kLibId[] = "{0D189576-FB1C-4E12-A0F0-471E6BA3BFC4}";
 constexpr char kAddinsKey[] = "Software\\Microsoft\\Office\\Outlook\\Addins";
 constexpr char kAddinKey[] = "Software\\Microsoft\\Office\\Outlook\\Addins\\PvOutlook.Pravel";
@@ -61,9 +65,12 @@ void ExpectClassEntries(const std::string& clsid, const std::string& progId, con
 }
 
 void ExpectNothingOfOurs() {
-  for (const char* key : {"CLSID\\{F19B9944-D28A-4AF8-80A1-D8772615CD63}", "CLSID\\{2B6259B9-D6FC-461F-9FEA-71496262EAED}",
-                          "PvOutlook.Pravel", "PvOutlook.ToolsOptionsPage"})
+  for (const std::string key : {std::string("CLSID\\") + kPravelClsid, std::string("PvOutlook.Pravel")})
     EXPECT_FALSE(KeyExists(HKEY_CLASSES_ROOT, key)) << key;
+  for (const auto& [clsid, progId] : kPageClasses) {
+    EXPECT_FALSE(KeyExists(HKEY_CLASSES_ROOT, std::string("CLSID\\") + clsid)) << clsid;
+    EXPECT_FALSE(KeyExists(HKEY_CLASSES_ROOT, progId)) << progId;
+  }
   EXPECT_FALSE(KeyExists(HKEY_LOCAL_MACHINE, kAddinKey));
   EXPECT_FALSE(KeyExists(HKEY_LOCAL_MACHINE, settings::kKeyPath));
 }
@@ -92,14 +99,17 @@ TEST_F(Registration, WritesEveryEntryAndTakesThemAwayAgain) {
     // bitmap is named by the long path.
     const std::string inproc = blank ? shortPath : path;
     ExpectClassEntries(kPravelClsid, "PvOutlook.Pravel", "Pravel Object", inproc);
-    ExpectClassEntries(kPageClsid, "PvOutlook.ToolsOptionsPage", "", inproc);
-    const std::string page = std::string("CLSID\\") + kPageClsid;
-    EXPECT_EQ(ClassesValue(page + "\\MiscStatus"), "0");
-    EXPECT_EQ(ClassesValue(page + "\\MiscStatus\\1"), "205201");
-    EXPECT_EQ(ClassesValue(page + "\\ToolboxBitmap32"), path + ",2");
-    EXPECT_EQ(ClassesValue(page + "\\Control"), "");
-    EXPECT_EQ(ClassesValue(page + "\\Verb"), "");
-    EXPECT_EQ(ClassesValue(page + "\\Verb\\0"), "Properties,0,2");
+    for (const auto& [clsid, progId] : kPageClasses) {
+      SCOPED_TRACE(progId);
+      ExpectClassEntries(clsid, progId, "", inproc);
+      const std::string page = std::string("CLSID\\") + clsid;
+      EXPECT_EQ(ClassesValue(page + "\\MiscStatus"), "0");
+      EXPECT_EQ(ClassesValue(page + "\\MiscStatus\\1"), "205201");
+      EXPECT_EQ(ClassesValue(page + "\\ToolboxBitmap32"), path + ",2");
+      EXPECT_EQ(ClassesValue(page + "\\Control"), "");
+      EXPECT_EQ(ClassesValue(page + "\\Verb"), "");
+      EXPECT_EQ(ClassesValue(page + "\\Verb\\0"), "Properties,0,2");
+    }
     EXPECT_FALSE(KeyExists(HKEY_CLASSES_ROOT, std::string("CLSID\\") + kPravelClsid + "\\Control"));
 
     const std::string typeLib = std::string("TypeLib\\") + kLibId + "\\1.0";

@@ -12,12 +12,14 @@
 namespace pravel::test {
 namespace {
 
-// The five GUIDs Outlook and the registry know the add-in by: never changed.
+// The GUIDs Outlook and the registry know the add-in by: never changed.
 constexpr GUID kLibId = {0x0D189576, 0xFB1C, 0x4E12, {0xA0, 0xF0, 0x47, 0x1E, 0x6B, 0xA3, 0xBF, 0xC4}};
 constexpr GUID kIPravel = {0x952E9D9E, 0x8A57, 0x4513, {0xB8, 0x20, 0x06, 0x39, 0xBB, 0x7E, 0xAA, 0x58}};
 constexpr GUID kPravel = {0xF19B9944, 0xD28A, 0x4AF8, {0x80, 0xA1, 0xD8, 0x77, 0x26, 0x15, 0xCD, 0x63}};
 constexpr GUID kIToolsOptionsPage = {0xDFFFE8BB, 0xA4C4, 0x4D1E, {0x89, 0x3A, 0x3C, 0x59, 0x8B, 0xD2, 0x68, 0x35}};
 constexpr GUID kToolsOptionsPage = {0x2B6259B9, 0xD6FC, 0x461F, {0x9F, 0xEA, 0x71, 0x49, 0x62, 0x62, 0xEA, 0xED}};
+constexpr GUID kIRulesPage = {0xE35ECFE3, 0xBE02, 0x4907, {0xBD, 0x92, 0xA1, 0xB4, 0xD6, 0xEE, 0x4B, 0xB6}};
+constexpr GUID kRulesPage = {0x34984026, 0x9E03, 0x49E3, {0xB6, 0x7E, 0xA0, 0xCE, 0x74, 0x39, 0x0C, 0xF8}};
 
 // A dual interface: dual, OLE automation and dispatchable, as its vtable side
 // says; its dispatch side, which the library lists, is dual and dispatchable.
@@ -37,6 +39,8 @@ const Expected kTypes[] = {
     {"Pravel", TKIND_COCLASS, kPravel, TYPEFLAG_FCANCREATE, "Pravel Object"},
     {"IToolsOptionsPage", TKIND_DISPATCH, kIToolsOptionsPage, kDispatchFlags, ""},
     {"ToolsOptionsPage", TKIND_COCLASS, kToolsOptionsPage, TYPEFLAG_FCANCREATE, ""},
+    {"IRulesPage", TKIND_DISPATCH, kIRulesPage, kDispatchFlags, ""},
+    {"RulesPage", TKIND_COCLASS, kRulesPage, TYPEFLAG_FCANCREATE, ""},
 };
 
 std::string Text(const Bstr& b) { return b.ToAnsi(); }
@@ -74,9 +78,9 @@ TEST_F(TypeLibrary, LibraryAttributes) {
   library->ReleaseTLibAttr(attr);
 }
 
-TEST_F(TypeLibrary, FourTypesInOrder) {
-  ASSERT_EQ(library->GetTypeInfoCount(), 4u);
-  for (UINT i = 0; i < 4; ++i) {
+TEST_F(TypeLibrary, SixTypesInOrder) {
+  ASSERT_EQ(library->GetTypeInfoCount(), std::size(kTypes));
+  for (UINT i = 0; i < std::size(kTypes); ++i) {
     const Expected& e = kTypes[i];
     SCOPED_TRACE(e.name);
     ComPtr<ITypeInfo> info;
@@ -97,7 +101,7 @@ TEST_F(TypeLibrary, FourTypesInOrder) {
 }
 
 TEST_F(TypeLibrary, InterfacesAddNoMembersToIDispatch) {
-  for (const GUID* iid : {&kIPravel, &kIToolsOptionsPage}) {
+  for (const GUID* iid : {&kIPravel, &kIToolsOptionsPage, &kIRulesPage}) {
     ComPtr<ITypeInfo> dispatch;
     ASSERT_EQ(library->GetTypeInfoOfGuid(*iid, dispatch.Put()), S_OK);
     // The vtable side of the dual interface: no functions of its own, IDispatch
@@ -135,7 +139,8 @@ TEST_F(TypeLibrary, InterfacesAddNoMembersToIDispatch) {
 
 TEST_F(TypeLibrary, EachClassHasItsInterfaceAsDefault) {
   const std::pair<const GUID*, const GUID*> classes[] = {{&kPravel, &kIPravel},
-                                                          {&kToolsOptionsPage, &kIToolsOptionsPage}};
+                                                          {&kToolsOptionsPage, &kIToolsOptionsPage},
+                                                          {&kRulesPage, &kIRulesPage}};
   for (const auto& [clsid, iid] : classes) {
     ComPtr<ITypeInfo> coclass;
     ASSERT_EQ(library->GetTypeInfoOfGuid(*clsid, coclass.Put()), S_OK);

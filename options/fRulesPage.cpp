@@ -1,0 +1,186 @@
+#include "fRulesPage.h"
+
+#include <commctrl.h>
+
+#include <algorithm>
+#include <cstdio>
+
+#include "registry_probe.h"
+#include "send_rules.h"
+#include "win/com_error.h"
+
+namespace pravel {
+namespace {
+
+std::string TextOf(HWND window) {
+  const int n = GetWindowTextLengthA(window);
+  std::string text(n + 1, '\0');
+  text.resize(GetWindowTextA(window, text.data(), n + 1));
+  return text;
+}
+
+bool Checked(HWND list, int index) {
+  const UINT state = static_cast<UINT>(SendMessageA(list, LVM_GETITEMSTATE, index, LVIS_STATEIMAGEMASK));
+  return (state & LVIS_STATEIMAGEMASK) == INDEXTOSTATEIMAGEMASK(2);
+}
+
+void SetChecked(HWND list, int index, bool checked) {
+  LVITEMA item{};
+  item.stateMask = LVIS_STATEIMAGEMASK;
+  item.state = INDEXTOSTATEIMAGEMASK(checked ? 2 : 1);
+  SendMessageA(list, LVM_SETITEMSTATE, index, reinterpret_cast<LPARAM>(&item));
+}
+
+bool IsReady(const std::string& extension) {
+  return std::any_of(std::begin(rules::kReadyNever), std::end(rules::kReadyNever),
+                     [&](const char* ready) { return extension == ready; });
+}
+
+}  // namespace
+
+std::string MegabytesText(uint64_t bytes) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.2f", static_cast<double>(bytes) / (1024.0 * 1024.0));
+  return text;
+}
+
+std::string ShareSavedText(const statistics::Statistics& s) {
+  if (s.bytesMerged == 0) return "0.0 %";
+  const double share = (static_cast<double>(s.bytesMerged) - static_cast<double>(s.bytesSent)) * 100.0 /
+                       static_cast<double>(s.bytesMerged);
+  char text[32];
+  std::snprintf(text, sizeof text, "%.1f %%", share);
+  return text;
+}
+
+TRulesPage::TRulesPage(FormOwner& owner, IDispatch& control)
+    : PageForm(kRulesPageLayout, owner),
+      PageInterfaces(control),
+      MinSaving(Control("MinSaving")),
+      MinSavingUpDown(Control("MinSavingUpDown")),
+      MinSize(Control("MinSize")),
+      MinSizeUpDown(Control("MinSizeUpDown")),
+      NeverTypes(Control("NeverTypes")),
+      MoreTypes(Control("MoreTypes")),
+      Compressed(Control("Compressed")),
+      LeftAsTheyCame(Control("LeftAsTheyCame")),
+      MegabytesBefore(Control("MegabytesBefore")),
+      MegabytesAfter(Control("MegabytesAfter")),
+      ShareSaved(Control("ShareSaved")),
+      Reset(Control("Reset")) {}
+
+TRulesPage* TRulesPage::FromWindow(HWND window) { return dynamic_cast<TRulesPage*>(Form::FromWindow(window)); }
+
+void TRulesPage::Initialize() {
+  const rules::SendRules stored = rules::ReadSendRules();
+  loading_ = true;
+  SendMessageA(MinSavingUpDown, UDM_SETRANGE32, 0, rules::kMaxMinSaving);
+  SendMessageA(MinSizeUpDown, UDM_SETRANGE32, 0, static_cast<LPARAM>(rules::kMaxMinSize));
+  SendMessageA(MinSaving, EM_LIMITTEXT, 2, 0);
+  SendMessageA(MinSize, EM_LIMITTEXT, 10, 0);
+  SetWindowTextA(MinSaving, std::to_string(stored.minSaving).c_str());
+  SetWindowTextA(MinSize, std::to_string(stored.minSize).c_str());
+
+  SendMessageA(NeverTypes, LVM_DELETEALLITEMS, 0, 0);
+  int index = 0;
+  for (const char* ready : rules::kReadyNever) {
+    LVITEMA item{};
+    item.mask = LVIF_TEXT;
+    item.iItem = index;
+    item.pszText = const_cast<char*>(ready);
+    SendMessageA(NeverTypes, LVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&item));
+    SetChecked(NeverTypes, index, std::find(stored.never.begin(), stored.never.end(), ready) != stored.never.end());
+    ++index;
+  }
+  std::string more;
+  for (const std::string& extension : stored.never) {
+    if (IsReady(extension)) continue;
+    if (!more.empty()) more += ", ";
+    more += extension;
+  }
+  SetWindowTextA(MoreTypes, more.c_str());
+  loading_ = false;
+  ShowStatistics();
+}
+
+std::vector<std::string> TRulesPage::NeverShown() const {
+  std::vector<std::string> never;
+  auto add = [&](const std::string& extension) {
+    if (std::find(never.begin(), never.end(), extension) == never.end()) never.push_back(extension);
+  };
+  for (int i = 0; i < static_cast<int>(std::size(rules::kReadyNever)); ++i)
+    if (Checked(NeverTypes, i)) add(rules::kReadyNever[i]);
+  const std::string more = TextOf(MoreTypes);
+  for (size_t start = 0; start <= more.size();) {
+    size_t end = more.find(',', start);
+    if (end == std::string::npos) end = more.size();
+    // What is not (yet) an extension, as while the user types, is left out.
+    if (auto extension = rules::ParseExtension(std::string_view(more).substr(start, end - start))) add(*extension);
+    start = end + 1;
+  }
+  return never;
+}
+
+void TRulesPage::OnCommand(HWND control, int code) {
+  if (loading_) return;
+  if (code == EN_CHANGE && control == MinSaving)
+    MinSavingChange(control);
+  else if (code == EN_CHANGE && control == MinSize)
+    MinSizeChange(control);
+  else if (code == EN_CHANGE && control == MoreTypes)
+    NeverTypesChange(control);
+  else if (code == BN_CLICKED && control == Reset)
+    ResetClick(control);
+}
+
+void TRulesPage::OnNotify(const NMHDR& header) {
+  if (loading_ || header.hwndFrom != NeverTypes || header.code != LVN_ITEMCHANGED) return;
+  const auto& change = reinterpret_cast<const NMLISTVIEW&>(header);
+  // Only a tick set or cleared is a change of the rule, not a selection.
+  if (!(change.uChanged & LVIF_STATE) || !((change.uNewState ^ change.uOldState) & LVIS_STATEIMAGEMASK)) return;
+  // A new item gets its first tick box without being ticked.
+  if ((change.uOldState & LVIS_STATEIMAGEMASK) == 0) return;
+  NeverTypesChange(NeverTypes);
+}
+
+bool TRulesPage::WriteAllowed() const {
+  if (IsRegistryWritable()) return true;
+  MessageBoxA(Handle(), kRefusalText, kRefusalCaption, MB_OK | MB_ICONERROR);
+  return false;
+}
+
+void TRulesPage::MinSavingChange(HWND) {
+  // A field the user is still typing in (empty, or beyond the range) stores nothing.
+  const auto percent = rules::ParseMinSaving(TextOf(MinSaving));
+  if (!percent || !WriteAllowed()) return;
+  rules::WriteMinSaving(*percent);
+}
+
+void TRulesPage::MinSizeChange(HWND) {
+  const auto kilobytes = rules::ParseMinSize(TextOf(MinSize));
+  if (!kilobytes || !WriteAllowed()) return;
+  rules::WriteMinSize(*kilobytes);
+}
+
+void TRulesPage::NeverTypesChange(HWND) {
+  if (!WriteAllowed()) return;
+  rules::WriteNever(NeverShown());
+}
+
+void TRulesPage::ResetClick(HWND) {
+  // The counters are the user's own, below HKEY_CURRENT_USER: no rights are asked for.
+  const bool reset = statistics::Reset();
+  ShowStatistics();
+  if (!reset) throw Error("The statistics could not be reset");
+}
+
+void TRulesPage::ShowStatistics() {
+  const statistics::Statistics s = statistics::Read();
+  SetWindowTextA(Compressed, std::to_string(s.compressed).c_str());
+  SetWindowTextA(LeftAsTheyCame, std::to_string(s.leftAsTheyCame).c_str());
+  SetWindowTextA(MegabytesBefore, MegabytesText(s.bytesMerged).c_str());
+  SetWindowTextA(MegabytesAfter, MegabytesText(s.bytesSent).c_str());
+  SetWindowTextA(ShareSaved, ShareSavedText(s).c_str());
+}
+
+}  // namespace pravel

@@ -1,0 +1,68 @@
+#pragma once
+// The "Pravel Rules" page of Outlook's options dialog: when a message is
+// worth compressing (the minimum saving, the minimum size, the types never
+// compressed) and the space the add-in has saved. Every change of a rule is
+// stored in the settings key the moment it is made, as on the "Pravel" page.
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+#include "Outlook_TLB.h"
+#include "PvOutlook_TLB.h"
+#include "page_form.h"
+#include "statistics.h"
+
+namespace pravel {
+
+// The form's layout: its components in creation order.
+extern const FormLayout kRulesPageLayout;
+
+// How the page shows the statistics: megabytes with two decimals, the share
+// saved in percent with one ("0.0 %" before anything was merged).
+std::string MegabytesText(uint64_t bytes);
+std::string ShareSavedText(const statistics::Statistics& s);
+
+class TRulesPage final : public PageForm, public PageInterfaces<IRulesPage, IID_IRulesPage> {
+ public:
+  TRulesPage(FormOwner& owner, IDispatch& control);
+
+  // Shows the stored rules (the default for a value that cannot be read as
+  // its kind) and the statistics; writes nothing.
+  void Initialize() override;
+  bool FindInterface(REFIID iid, void** object) override { return FindPageInterface(iid, object); }
+  static TRulesPage* FromWindow(HWND window);
+
+  void MinSavingChange(HWND sender);
+  void MinSizeChange(HWND sender);
+  void NeverTypesChange(HWND sender);
+  void ResetClick(HWND sender);
+
+  // The never list as the controls show it: the ticked ready types in their
+  // order, then the valid extensions of the field for more, each once.
+  std::vector<std::string> NeverShown() const;
+
+ private:
+  void OnCommand(HWND control, int code) override;
+  void OnNotify(const NMHDR& header) override;
+  bool WriteAllowed() const;
+  void ShowStatistics();
+
+  HWND MinSaving;
+  HWND MinSavingUpDown;
+  HWND MinSize;
+  HWND MinSizeUpDown;
+  HWND NeverTypes;
+  HWND MoreTypes;
+  HWND Compressed;
+  HWND LeftAsTheyCame;
+  HWND MegabytesBefore;
+  HWND MegabytesAfter;
+  HWND ShareSaved;
+  HWND Reset;
+  // While the stored values are put into the controls, their change
+  // notifications store nothing.
+  bool loading_ = false;
+};
+
+}  // namespace pravel

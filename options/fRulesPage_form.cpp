@@ -1,0 +1,53 @@
+// The rules page's layout: pixels at 96 DPI, in the first page's manner.
+#include "fRulesPage.h"
+
+namespace pravel {
+namespace {
+
+using K = ControlKind;
+constexpr bool kWordWrap = true;
+constexpr bool kDigits = true;
+
+const ControlLayout kControls[] = {
+    {"Label1", K::Label, 8, 8, 94, 13, "When to Compress"},
+    {"Bevel1", K::Bevel, 112, 13, 281, 9, nullptr},
+    {"Label2", K::Label, 56, 24, 337, 28,
+     "A message goes as it came when its attachments are too small to be worth it, or when their archive "
+     "would save too little.",
+     kNoTabStop, kWordWrap},
+    {"Label3", K::Label, 56, 60, 85, 13, "Minimum &saving:", kNoTabStop, false, "MinSaving"},
+    {"MinSaving", K::Edit, 160, 56, 41, 21, nullptr, 0, kDigits},
+    {"MinSavingUpDown", K::UpDown, 201, 56, 16, 21, nullptr, kNoTabStop, false, "MinSaving"},
+    {"Label4", K::Label, 224, 60, 12, 13, "%"},
+    {"Label5", K::Label, 56, 88, 85, 13, "Minimum si&ze:", kNoTabStop, false, "MinSize"},
+    {"MinSize", K::Edit, 160, 84, 65, 21, nullptr, 1, kDigits},
+    {"MinSizeUpDown", K::UpDown, 225, 84, 16, 21, nullptr, kNoTabStop, false, "MinSize"},
+    {"Label6", K::Label, 248, 88, 16, 13, "KB"},
+    {"Label7", K::Label, 8, 120, 87, 13, "Never Compress"},
+    {"Bevel2", K::Bevel, 104, 125, 289, 9, nullptr},
+    {"Label8", K::Label, 56, 136, 145, 13, "&Types:", kNoTabStop, false, "NeverTypes"},
+    {"NeverTypes", K::CheckList, 56, 152, 145, 89, nullptr, 2},
+    {"Label9", K::Label, 216, 136, 177, 13, "&More types, separated by commas:", kNoTabStop, false, "MoreTypes"},
+    {"MoreTypes", K::Edit, 216, 152, 177, 21, nullptr, 3},
+    {"Label10", K::Label, 216, 184, 177, 57,
+     "Attachments of these types stay on the message as they are, like archives of the chosen type.",
+     kNoTabStop, kWordWrap},
+    {"SpaceSavedGroup", K::GroupBox, 8, 248, 385, 117, "Space saved"},
+    {"Label11", K::Label, 24, 268, 150, 13, "Messages compressed:"},
+    {"Compressed", K::Label, 184, 268, 97, 13, "0"},
+    {"Label12", K::Label, 24, 286, 150, 13, "Messages left as they came:"},
+    {"LeftAsTheyCame", K::Label, 184, 286, 97, 13, "0"},
+    {"Label13", K::Label, 24, 304, 150, 13, "Megabytes before:"},
+    {"MegabytesBefore", K::Label, 184, 304, 97, 13, "0.00"},
+    {"Label14", K::Label, 24, 322, 150, 13, "Megabytes after:"},
+    {"MegabytesAfter", K::Label, 184, 322, 97, 13, "0.00"},
+    {"Label15", K::Label, 24, 340, 150, 13, "Share saved:"},
+    {"ShareSaved", K::Label, 184, 340, 97, 13, "0.0 %"},
+    {"Reset", K::Button, 296, 328, 81, 25, "&Reset", 4},
+};
+
+}  // namespace
+
+const FormLayout kRulesPageLayout = {"RulesPage", 411, 376, "Tahoma", 8, kControls};
+
+}  // namespace pravel

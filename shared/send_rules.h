@@ -1,0 +1,59 @@
+#pragma once
+// The send rules: when a message is worth compressing. Three values of the
+// settings key, strings like the others, each of whose defaults keeps every
+// message with attachments compressed:
+//   "minsaving"  a whole percent from 0 to 90: the archive must be at least
+//                this much smaller than the files merged;
+//   "minsize"    kilobytes: the files to merge must add up to at least this;
+//   "never"      comma text of extensions without dots: attachments of these
+//                types stay on the item.
+// A value that cannot be read as its kind (not a string, not a number in
+// range, an extension with a dot or a path character) counts as its default.
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace pravel::rules {
+
+inline constexpr char kMinSavingValue[] = "minsaving";
+inline constexpr char kMinSizeValue[] = "minsize";
+inline constexpr char kNeverValue[] = "never";
+
+inline constexpr int kDefaultMinSaving = 0;
+inline constexpr int kMaxMinSaving = 90;
+inline constexpr uint32_t kDefaultMinSize = 0;
+// The largest number an up-down control counts to (2 TB, beyond any mail).
+inline constexpr uint32_t kMaxMinSize = 0x7FFFFFFFu;
+
+// The types the rules page offers ready to tick: already compressed ones.
+inline constexpr const char* kReadyNever[] = {"jpg", "jpeg", "png", "gif", "mp3", "mp4", "zip",
+                                              "7z",  "rar",  "docx", "xlsx", "pptx", "pdf"};
+
+struct SendRules {
+  int minSaving = kDefaultMinSaving;
+  uint32_t minSize = kDefaultMinSize;
+  // Lower case (A to Z only), without dots, in the stored order.
+  std::vector<std::string> never;
+  bool operator==(const SendRules&) const = default;
+};
+
+// The rules as stored; never raises.
+SendRules ReadSendRules();
+
+// The stored texts as their kinds, or nothing when they are not.
+std::optional<int> ParseMinSaving(std::string_view text);
+std::optional<uint32_t> ParseMinSize(std::string_view text);
+std::optional<std::vector<std::string>> ParseNever(std::string_view text);
+// One extension as typed: blanks around it and one leading dot dropped,
+// lowered; nothing when it is no extension (empty, a dot, a path character).
+std::optional<std::string> ParseExtension(std::string_view text);
+
+// The writers of the rules page; each raises "Failed to set data for '<name>'".
+void WriteMinSaving(int percent);
+void WriteMinSize(uint32_t kilobytes);
+void WriteNever(std::span<const std::string> extensions);
+
+}  // namespace pravel::rules

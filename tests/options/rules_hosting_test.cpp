@@ -1,0 +1,187 @@
+// The rules page in the stand-in's options dialog, beside the "Pravel" page
+// and with the keyboard as a user types (Wine's ATL host: atl_host_test.cpp).
+#include <gtest/gtest.h>
+#include <windows.h>
+#include <commctrl.h>
+
+#include <optional>
+
+#include "options_dialog.h"
+#include "page_fixture.h"
+#include "registry_util.h"
+#include "send_rules.h"
+#include "settings.h"
+#include "statistics.h"
+#include "win/object_count.h"
+
+namespace pravel::test {
+namespace {
+
+using standin::OptionsDialog;
+using Lines = std::vector<std::string>;
+
+class RulesInOptionsDialog : public testing::Test {
+ protected:
+  void SetUp() override {
+    fake_engine::Offer("ZIP,TAR,TGZ");
+    SetSettings("ZIP", "yes");
+    DeleteTree(HKEY_CURRENT_USER, statistics::kKeyPath);
+  }
+  void TearDown() override {
+    DeleteTree(HKEY_LOCAL_MACHINE, settings::kKeyPath);
+    DeleteTree(HKEY_CURRENT_USER, statistics::kKeyPath);
+  }
+};
+
+TEST_F(RulesInOptionsDialog, ATabAfterPravelWithThePageInPlace) {
+  const long before = ObjectCount();
+  HWND rulesWindow;
+  {
+    OptionsDialog dialog;
+    {
+      Page pravel;
+      RulesPageUnderTest rules;
+      rulesWindow = rules.window;
+      dialog.AddPage("Pravel", pravel.control);
+      dialog.AddPage("Pravel Rules", rules.control);
+    }
+    dialog.Create(nullptr);
+    PumpMessages(50);
+    ASSERT_EQ(standin::TabTitles(dialog.Handle()), (Lines{"Pravel", "Pravel Rules"}));
+    EXPECT_FALSE(IsWindowVisible(rulesWindow));
+    HWND tabs = GetDlgItem(dialog.Handle(), OptionsDialog::kTabsId);
+    TabCtrl_SetCurSel(tabs, 1);
+    NMHDR change{tabs, static_cast<UINT_PTR>(OptionsDialog::kTabsId), static_cast<UINT>(TCN_SELCHANGE)};
+    SendMessageA(dialog.Handle(), WM_NOTIFY, change.idFrom, reinterpret_cast<LPARAM>(&change));
+    EXPECT_TRUE(IsWindowVisible(rulesWindow));
+    HWND site = GetParent(rulesWindow);
+    RECT siteClient;
+    GetClientRect(site, &siteClient);
+    RECT r = RectInParent(rulesWindow);
+    EXPECT_EQ(r.right - r.left, siteClient.right);
+    EXPECT_EQ(r.bottom - r.top, siteClient.bottom);
+    auto* form = TRulesPage::FromWindow(rulesWindow);
+    ASSERT_NE(form, nullptr);
+    EXPECT_TRUE(IsWindowVisible(form->Control("NeverTypes")));
+    SendMessageA(dialog.Handle(), WM_COMMAND, IDOK, 0);
+    EXPECT_EQ(dialog.Result(), IDOK);
+  }
+  EXPECT_EQ(ObjectCount() - before, 0);
+  EXPECT_FALSE(IsWindow(rulesWindow));
+}
+
+class RulesKeyboard : public RulesInOptionsDialog {
+ protected:
+  void SetUp() override {
+    RulesInOptionsDialog::SetUp();
+    statistics::AddLeftAsItCame();
+    page_.emplace();
+    dialog_.AddPage("Pravel Rules", page_->control);
+    dialog_.Create(nullptr);
+    Pump();
+  }
+  void TearDown() override {
+    dialog_.Close(IDCANCEL);
+    RulesInOptionsDialog::TearDown();
+  }
+
+  void Pump() {
+    const DWORD until = GetTickCount() + 150;
+    do {
+      MSG message;
+      while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+        if (!dialog_.PreTranslateMessage(message)) {
+          TranslateMessage(&message);
+          DispatchMessageA(&message);
+        }
+      }
+      Sleep(5);
+    } while (static_cast<LONG>(until - GetTickCount()) > 0);
+  }
+
+  void Press(std::initializer_list<WORD> keys) {
+    std::vector<INPUT> inputs;
+    for (WORD key : keys) inputs.push_back(Key(key, 0));
+    for (auto k = std::rbegin(keys); k != std::rend(keys); ++k) inputs.push_back(Key(*k, KEYEVENTF_KEYUP));
+    SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+    Pump();
+  }
+
+  static INPUT Key(WORD key, DWORD flags) {
+    INPUT input{};
+    input.type = INPUT_KEYBOARD;
+    input.ki.wVk = key;
+    input.ki.wScan = static_cast<WORD>(MapVirtualKeyA(key, MAPVK_VK_TO_VSC));
+    input.ki.dwFlags = flags;
+    return input;
+  }
+
+  std::string Focus() const {
+    HWND focus = GetFocus();
+    for (const char* name : {"MinSaving", "MinSize", "NeverTypes", "MoreTypes", "Reset"})
+      if (focus == (*page_)[name]) return name;
+    if (focus == GetDlgItem(dialog_.Handle(), OptionsDialog::kTabsId)) return "tabs";
+    return TextOf(focus);
+  }
+
+  std::optional<RulesPageUnderTest> page_;
+  OptionsDialog dialog_;
+};
+
+TEST_F(RulesKeyboard, TabMovesThroughThePageInItsTabOrderAndOn) {
+  ASSERT_EQ(Focus(), "MinSaving");
+  Lines forward;
+  for (int i = 0; i < 8; ++i) {
+    Press({VK_TAB});
+    forward.push_back(Focus());
+  }
+  EXPECT_EQ(forward, (Lines{"MinSize", "NeverTypes", "MoreTypes", "Reset", "tabs", "OK", "Cancel", "MinSaving"}));
+  Press({VK_SHIFT, VK_TAB});
+  EXPECT_EQ(Focus(), "Cancel");
+}
+
+TEST_F(RulesKeyboard, AccessKeysTypingArrowsAndTicks) {
+  Press({VK_MENU, 'Z'});
+  ASSERT_EQ(Focus(), "MinSize");
+  // The field's text is selected on arrival, so typing replaces it.
+  Press({'1'});
+  Press({'2'});
+  EXPECT_EQ(StoredRule(rules::kMinSizeValue), "12");
+  Press({VK_UP});
+  EXPECT_EQ(StoredRule(rules::kMinSizeValue), "13");
+
+  Press({VK_MENU, 'S'});
+  ASSERT_EQ(Focus(), "MinSaving");
+  Press({VK_UP});
+  Press({VK_UP});
+  EXPECT_EQ(TextOf((*page_)["MinSaving"]), "2");
+  EXPECT_EQ(StoredRule(rules::kMinSavingValue), "2");
+
+  Press({VK_MENU, 'T'});
+  ASSERT_EQ(Focus(), "NeverTypes");
+  Press({VK_HOME});
+  Press({VK_SPACE});
+  EXPECT_EQ(page_->Ticked(), (Lines{"jpg"}));
+  EXPECT_EQ(StoredRule(rules::kNeverValue), "jpg");
+
+  Press({VK_MENU, 'M'});
+  ASSERT_EQ(Focus(), "MoreTypes");
+  Press({'I'});
+  Press({'S'});
+  Press({'O'});
+  EXPECT_EQ(StoredRule(rules::kNeverValue), "jpg,iso");
+
+  Press({VK_MENU, 'R'});
+  EXPECT_EQ(TextOf((*page_)["LeftAsTheyCame"]), "0");
+  EXPECT_TRUE(dialog_.IsOpen());
+}
+
+TEST_F(RulesKeyboard, AccessKeysOfThePageWhileTheFocusIsOnTheDialog) {
+  SetFocus(GetDlgItem(dialog_.Handle(), IDCANCEL));
+  Press({VK_MENU, 'M'});
+  EXPECT_EQ(Focus(), "MoreTypes");
+  EXPECT_TRUE(dialog_.IsOpen());
+}
+
+}  // namespace
+}  // namespace pravel::test

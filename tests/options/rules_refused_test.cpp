@@ -1,0 +1,70 @@
+// The rules page for a user without the rights to write below
+// HKEY_LOCAL_MACHINE: opening shows nothing, every change of a rule is
+// refused with the first page's box while the controls keep the user's
+// choice, and the statistics, the user's own, can still be reset.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include "message_box_watcher.h"
+#include "page_fixture.h"
+#include "registry_probe.h"
+#include "registry_util.h"
+#include "send_rules.h"
+#include "settings.h"
+#include "statistics.h"
+
+namespace pravel::test {
+namespace {
+
+constexpr char kProbeParent[] = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Shell Extensions\\Approved\\TLVN";
+constexpr char kRefusal[] = "Administrative rights required. Please contact your system administrator for help.";
+
+class RefusedRulesPage : public testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    VolatileKeyGuard blocked(HKEY_LOCAL_MACHINE, kProbeParent);
+    ASSERT_FALSE(IsRegistryWritable());
+  }
+  void SetUp() override {
+    SetSettings("ZIP", "yes");
+    SetString(HKEY_LOCAL_MACHINE, settings::kKeyPath, rules::kMinSavingValue, "10");
+  }
+  void TearDown() override {
+    DeleteTree(HKEY_LOCAL_MACHINE, settings::kKeyPath);
+    DeleteTree(HKEY_CURRENT_USER, statistics::kKeyPath);
+  }
+
+  MessageBoxWatcher boxes_{"Unable to change Pravel setting"};
+};
+
+TEST_F(RefusedRulesPage, EveryChangeIsRefusedAndTheControlsKeepTheChoice) {
+  RulesPageUnderTest page;
+  EXPECT_TRUE(boxes_.Boxes().empty());
+  page.Type("MinSaving", "30");
+  page.Type("MinSize", "5");
+  page.Tick("pdf", true);
+  page.Type("MoreTypes", "iso");
+  const auto shown = boxes_.Boxes();
+  ASSERT_EQ(shown.size(), 4u);
+  for (const auto& box : shown) {
+    EXPECT_EQ(box.text, kRefusal);
+    EXPECT_EQ(box.owner, GetAncestor(page.window, GA_ROOT));
+  }
+  EXPECT_EQ(StoredRule(rules::kMinSavingValue), "10");
+  EXPECT_EQ(StoredRule(rules::kMinSizeValue), std::nullopt);
+  EXPECT_EQ(StoredRule(rules::kNeverValue), std::nullopt);
+  EXPECT_EQ(TextOf(page["MinSaving"]), "30");
+  EXPECT_EQ(page.Ticked(), (std::vector<std::string>{"pdf"}));
+}
+
+TEST_F(RefusedRulesPage, TheStatisticsAreTheUsersOwnToReset) {
+  statistics::AddLeftAsItCame();
+  RulesPageUnderTest page;
+  EXPECT_EQ(TextOf(page["LeftAsTheyCame"]), "1");
+  page.Click("Reset");
+  EXPECT_TRUE(boxes_.Boxes().empty());
+  EXPECT_EQ(TextOf(page["LeftAsTheyCame"]), "0");
+}
+
+}  // namespace
+}  // namespace pravel::test

@@ -1,0 +1,126 @@
+// The send rules as the settings key holds them: each default, each value of
+// its kind, and values that cannot be read as their kind, which count as
+// their defaults.
+#include "send_rules.h"
+
+#include <gtest/gtest.h>
+
+#include "registry_util.h"
+#include "settings.h"
+
+namespace pravel {
+namespace {
+
+using rules::SendRules;
+using Extensions = std::vector<std::string>;
+
+class SendRulesKey : public testing::Test {
+ protected:
+  void SetUp() override { test::DeleteTree(HKEY_LOCAL_MACHINE, settings::kKeyPath); }
+  void TearDown() override { test::DeleteTree(HKEY_LOCAL_MACHINE, settings::kKeyPath); }
+  static void Store(const char* name, const std::string& text) {
+    test::SetString(HKEY_LOCAL_MACHINE, settings::kKeyPath, name, text);
+  }
+};
+
+TEST_F(SendRulesKey, MissingKeyAndValuesGiveTheDefaults) {
+  EXPECT_EQ(rules::ReadSendRules(), SendRules{});
+  Store(rules::kMinSavingValue, "");
+  Store(rules::kMinSizeValue, "");
+  Store(rules::kNeverValue, "");
+  const SendRules r = rules::ReadSendRules();
+  EXPECT_EQ(r.minSaving, 0);
+  EXPECT_EQ(r.minSize, 0u);
+  EXPECT_TRUE(r.never.empty());
+}
+
+TEST_F(SendRulesKey, MinimumSavingIsAWholePercentUpTo90) {
+  const std::pair<const char*, int> cases[] = {
+      {"0", 0}, {"1", 1}, {"25", 25}, {"90", 90}, {"007", 7},
+      // Not a whole percent from 0 to 90: the default.
+      {"91", 0}, {"100", 0}, {"-5", 0}, {"12.5", 0}, {"12%", 0}, {" 12", 0}, {"twelve", 0},
+      {"99999999999999999999", 0},
+  };
+  for (const auto& [text, expected] : cases) {
+    SCOPED_TRACE(text);
+    Store(rules::kMinSavingValue, text);
+    EXPECT_EQ(rules::ReadSendRules().minSaving, expected);
+  }
+}
+
+TEST_F(SendRulesKey, MinimumSizeIsKilobytesFromZero) {
+  const std::pair<const char*, uint32_t> cases[] = {
+      {"0", 0}, {"3", 3}, {"1024", 1024}, {"2147483647", 2147483647u},
+      {"2147483648", 0}, {"4294967295", 0}, {"-1", 0}, {"1e3", 0}, {"10 KB", 0}, {"0x10", 0},
+  };
+  for (const auto& [text, expected] : cases) {
+    SCOPED_TRACE(text);
+    Store(rules::kMinSizeValue, text);
+    EXPECT_EQ(rules::ReadSendRules().minSize, expected);
+  }
+}
+
+TEST_F(SendRulesKey, NeverIsCommaTextOfExtensionsInLowerCase) {
+  const std::pair<const char*, Extensions> cases[] = {
+      {"jpg", {"jpg"}},
+      {"JPG,Png,mp3", {"jpg", "png", "mp3"}},
+      {"jpg, png ,  pdf", {"jpg", "png", "pdf"}},
+      {"jpg,,png,", {"jpg", "png"}},
+      {"\"tar gz\"", {"tar gz"}},
+      // An entry that is no extension spoils the whole value.
+      {"jpg,.png", {}},
+      {"tar.gz", {}},
+      {"jpg,a\\b", {}},
+      {"c:x", {}},
+  };
+  for (const auto& [text, expected] : cases) {
+    SCOPED_TRACE(text);
+    Store(rules::kNeverValue, text);
+    EXPECT_EQ(rules::ReadSendRules().never, expected);
+  }
+}
+
+TEST_F(SendRulesKey, ValuesOfAnotherRegistryTypeGiveTheirDefaults) {
+  test::SetDword(HKEY_LOCAL_MACHINE, settings::kKeyPath, rules::kMinSavingValue, 50);
+  test::SetDword(HKEY_LOCAL_MACHINE, settings::kKeyPath, rules::kMinSizeValue, 10);
+  test::SetRaw(HKEY_LOCAL_MACHINE, settings::kKeyPath, rules::kNeverValue, REG_BINARY, "jpg", 3);
+  EXPECT_EQ(rules::ReadSendRules(), SendRules{});
+  // One bad value leaves the others as stored.
+  Store(rules::kMinSizeValue, "64");
+  EXPECT_EQ(rules::ReadSendRules().minSize, 64u);
+  EXPECT_EQ(rules::ReadSendRules().minSaving, 0);
+}
+
+TEST_F(SendRulesKey, WritersStoreStringsThatReadBack) {
+  rules::WriteMinSaving(15);
+  rules::WriteMinSize(250);
+  const Extensions never = {"jpg", "tar gz", "pdf"};
+  rules::WriteNever(never);
+  EXPECT_EQ(test::GetString(HKEY_LOCAL_MACHINE, settings::kKeyPath, rules::kMinSavingValue), "15");
+  EXPECT_EQ(test::GetString(HKEY_LOCAL_MACHINE, settings::kKeyPath, rules::kMinSizeValue), "250");
+  EXPECT_EQ(test::GetString(HKEY_LOCAL_MACHINE, settings::kKeyPath, rules::kNeverValue), "jpg,\"tar gz\",pdf");
+  EXPECT_EQ(rules::ReadSendRules(), (SendRules{15, 250, never}));
+  rules::WriteNever({});
+  EXPECT_EQ(test::GetString(HKEY_LOCAL_MACHINE, settings::kKeyPath, rules::kNeverValue), "");
+}
+
+TEST_F(SendRulesKey, WritersRaiseWhenTheKeyCannotBeWritten) {
+  test::VolatileKeyGuard guard(HKEY_LOCAL_MACHINE, test::kSettingsParentPath);
+  EXPECT_THROW(rules::WriteMinSaving(5), RegistryError);
+  EXPECT_THROW(rules::WriteNever(Extensions{"jpg"}), RegistryError);
+}
+
+TEST(SendRulesText, AnExtensionAsTyped) {
+  const std::pair<const char*, std::optional<std::string>> cases[] = {
+      {"pdf", "pdf"}, {".PDF", "pdf"}, {"  Mp4 ", "mp4"}, {"tar gz", "tar gz"},
+      {"", std::nullopt}, {".", std::nullopt}, {"..pdf", std::nullopt}, {"a.b", std::nullopt},
+      {"a/b", std::nullopt}, {"a,b", std::nullopt}, {"*", std::nullopt},
+  };
+  for (const auto& [text, expected] : cases) {
+    SCOPED_TRACE(text);
+    EXPECT_EQ(rules::ParseExtension(text), expected);
+  }
+}
+
+}  // namespace
+}  // namespace pravel
