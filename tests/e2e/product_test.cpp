@@ -120,14 +120,16 @@ Names FileNames(const standin::MailItem& item) {
   return names;
 }
 
+// The display names of the samples, as a user attaches them.
+const Names kSampleNames{"Letter.rtf", "Präsentation.txt", "Quarterly figures.csv", "Site plan.png",
+                         "logo.png", "Годовой отчёт.txt"};
+
 // The samples as a user attaches them, sent through the stand-in; what the
 // recipient receives is written to `received`.
 ComPtr<standin::MailItem> SendSamples(Outlook& outlook, const std::string& samples, const std::string& received) {
   std::vector<std::string> files = standin::FilesIn(samples);
   ComPtr<standin::MailItem> item = standin::MailItem::FromFiles(files);
-  EXPECT_EQ(DisplayNames(*item.Get()),
-            (Names{"Letter.rtf", "Präsentation.txt", "Quarterly figures.csv", "Site plan.png", "logo.png",
-                    "Годовой отчёт.txt"}));
+  EXPECT_EQ(DisplayNames(*item.Get()), kSampleNames);
   EXPECT_TRUE(outlook.App().Send(item.Get()));
   item->WriteReceived(received);
   return item;
@@ -274,16 +276,15 @@ TEST(TheProductAtWork, RulesSetOnTheRulesPageDecideEachSendAndAreCounted) {
     ASSERT_TRUE(SetRulesOnThePage(outlook, "100000", {}));
     EXPECT_EQ(GetString(HKEY_LOCAL_MACHINE, settings::kKeyPath, rules::kMinSizeValue), "100000");
     auto asItCame = SendSamples(outlook, samples, received + "rules_min_size");
-    EXPECT_EQ(DisplayNames(*asItCame.Get()),
-              (Names{"Letter.rtf", "Pr\xE4sentation.txt", "Quarterly figures.csv", "Site plan.png"}));
+    EXPECT_EQ(DisplayNames(*asItCame.Get()), kSampleNames);
     EXPECT_EQ(statistics::Read(), (statistics::Statistics{0, 1, 0, 0}));
 
-    // No minimum, and pictures never compressed: the picture stays beside the archive.
+    // No minimum, and pictures never compressed: the pictures stay beside the archive.
     ASSERT_TRUE(SetRulesOnThePage(outlook, "0", {"png"}));
     EXPECT_EQ(GetString(HKEY_LOCAL_MACHINE, settings::kKeyPath, rules::kNeverValue), "png");
     auto compressed = SendSamples(outlook, samples, received + "rules_never");
     EXPECT_EQ(DisplayNames(*compressed.Get()),
-              (Names{"How to Extract the Attachments", "Compressed Attachments", "Site plan.png"}));
+              (Names{"How to Extract the Attachments", "Compressed Attachments", "Site plan.png", "logo.png"}));
     const statistics::Statistics counted = statistics::Read();
     EXPECT_EQ(counted.compressed, 1u);
     EXPECT_EQ(counted.leftAsTheyCame, 1u);

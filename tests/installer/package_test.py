@@ -197,7 +197,7 @@ def lifecycle(s):
     shutil.rmtree(received, ignore_errors=True)
     standin = s.prefix.wine(s.prefix.windows_path(os.path.join(s.args.bin, "OutlookStandIn.exe")),
                             "--received", s.prefix.windows_path(received), s.prefix.windows_path(s.args.samples))
-    print(standin.stdout.decode("cp1252", errors="replace").replace("\r", ""), end="")
+    print(standin.stdout.decode("utf-8", errors="replace").replace("\r", ""), end="")
     check_received(received, s.args.samples)
 
     s.msiexec("/x", s.package, name="remove")
@@ -245,7 +245,7 @@ def lifecycle(s):
 
 
 def check_received(received, samples):
-    with open(os.path.join(received, "attachments.txt"), encoding="cp1252") as f:
+    with open(os.path.join(received, "attachments.txt"), encoding="utf-8") as f:
         rows = [line.split("\t") for line in f.read().splitlines()]
     archives = [r for r in rows if r[1] == "Compressed Attachments"]
     check(len(archives) == 1 and archives[0][2] == "attachment.ZIP", f"received {rows}")
@@ -253,7 +253,8 @@ def check_received(received, samples):
     env = dict(os.environ, LC_ALL="C.UTF-8")
     subprocess.run(["unzip", "-tq", archive], check=True, env=env, capture_output=True)
     listing = subprocess.run(["bsdtar", "-tf", archive], check=True, env=env, capture_output=True).stdout
-    wanted = sorted(os.fsencode(n) for n in os.listdir(samples))
+    # The stand-in attaches the folder's files; a folder in it is not one.
+    wanted = sorted(os.fsencode(n) for n in os.listdir(samples) if os.path.isfile(os.path.join(samples, n)))
     check(sorted(listing.splitlines()) == wanted, f"the archive holds {listing.splitlines()}, expected {wanted}")
     print(f"received attachment.ZIP with the {len(wanted)} samples (unzip -t, bsdtar)")
 
