@@ -7,6 +7,7 @@
 
 #include <optional>
 
+#include "dialog_keys.h"
 #include "options_dialog.h"
 #include "page_fixture.h"
 #include "registry_util.h"
@@ -34,38 +35,9 @@ class Keyboard : public testing::Test {
     DeleteTree(HKEY_LOCAL_MACHINE, settings::kKeyPath);
   }
 
-  // The dialog's message loop, for a moment.
-  void Pump() {
-    const DWORD until = GetTickCount() + 150;
-    do {
-      MSG message;
-      while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
-        if (!dialog_.PreTranslateMessage(message)) {
-          TranslateMessage(&message);
-          DispatchMessageA(&message);
-        }
-      }
-      Sleep(5);
-    } while (static_cast<LONG>(until - GetTickCount()) > 0);
-  }
+  void Pump() { PumpDialog(dialog_); }
 
-  // Keys pressed together, then let go in reverse order.
-  void Press(std::initializer_list<WORD> keys) {
-    std::vector<INPUT> inputs;
-    for (WORD key : keys) inputs.push_back(Key(key, 0));
-    for (auto k = std::rbegin(keys); k != std::rend(keys); ++k) inputs.push_back(Key(*k, KEYEVENTF_KEYUP));
-    SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
-    Pump();
-  }
-
-  static INPUT Key(WORD key, DWORD flags) {
-    INPUT input{};
-    input.type = INPUT_KEYBOARD;
-    input.ki.wVk = key;
-    input.ki.wScan = static_cast<WORD>(MapVirtualKeyA(key, MAPVK_VK_TO_VSC));
-    input.ki.dwFlags = flags;
-    return input;
-  }
+  void Press(std::initializer_list<WORD> keys) { PressKeys(dialog_, keys); }
 
   // What has the focus: a control's name, or the text of the dialog's button.
   std::string Focus() const {

@@ -6,6 +6,7 @@
 
 #include <optional>
 
+#include "dialog_keys.h"
 #include "options_dialog.h"
 #include "page_fixture.h"
 #include "registry_util.h"
@@ -85,36 +86,9 @@ class RulesKeyboard : public RulesInOptionsDialog {
     RulesInOptionsDialog::TearDown();
   }
 
-  void Pump() {
-    const DWORD until = GetTickCount() + 150;
-    do {
-      MSG message;
-      while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
-        if (!dialog_.PreTranslateMessage(message)) {
-          TranslateMessage(&message);
-          DispatchMessageA(&message);
-        }
-      }
-      Sleep(5);
-    } while (static_cast<LONG>(until - GetTickCount()) > 0);
-  }
+  void Pump() { PumpDialog(dialog_); }
 
-  void Press(std::initializer_list<WORD> keys) {
-    std::vector<INPUT> inputs;
-    for (WORD key : keys) inputs.push_back(Key(key, 0));
-    for (auto k = std::rbegin(keys); k != std::rend(keys); ++k) inputs.push_back(Key(*k, KEYEVENTF_KEYUP));
-    SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
-    Pump();
-  }
-
-  static INPUT Key(WORD key, DWORD flags) {
-    INPUT input{};
-    input.type = INPUT_KEYBOARD;
-    input.ki.wVk = key;
-    input.ki.wScan = static_cast<WORD>(MapVirtualKeyA(key, MAPVK_VK_TO_VSC));
-    input.ki.dwFlags = flags;
-    return input;
-  }
+  void Press(std::initializer_list<WORD> keys) { PressKeys(dialog_, keys); }
 
   std::string Focus() const {
     HWND focus = GetFocus();
