@@ -90,6 +90,15 @@ RECT RectInParent(HWND window) {
   return r;
 }
 
+int Dpi() {
+  HDC screen = GetDC(nullptr);
+  const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
+  ReleaseDC(nullptr, screen);
+  return dpi;
+}
+
+int Scaled(int pixels) { return MulDiv(pixels, Dpi(), 96); }
+
 Page::Page() {
   Check(CreateToolsOptionsPage(nullptr, IID_IUnknown, reinterpret_cast<void**>(control.Put())));
   auto ole = ComPtr<IOleWindow>::Query(control.Get());

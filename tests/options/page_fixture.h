@@ -37,6 +37,9 @@ void PumpMessages(int ms = 0);
 std::string TextOf(HWND window);
 // A window's rectangle in its parent's client coordinates.
 RECT RectInParent(HWND window);
+// The screen's DPI setting, and pixels at 96 DPI scaled to it.
+int Dpi();
+int Scaled(int pixels);
 
 class Page {
  public:

@@ -6,25 +6,11 @@
 
 #include "page_control.h"
 #include "page_fixture.h"
+#include "window_driver.h"
 #include "page_resources.h"
 
 namespace pravel::test {
 namespace {
-
-int Dpi() {
-  HDC screen = GetDC(nullptr);
-  int dpi = GetDeviceCaps(screen, LOGPIXELSY);
-  ReleaseDC(nullptr, screen);
-  return dpi;
-}
-
-int Scaled(int pixels) { return MulDiv(pixels, Dpi(), 96); }
-
-std::string ClassOf(HWND window) {
-  char name[64] = {};
-  GetClassNameA(window, name, sizeof name);
-  return name;
-}
 
 bool IsOneLineLabel(HWND w) {
   return ClassOf(w) == "Static" && (GetWindowLongA(w, GWL_STYLE) & SS_TYPEMASK) == SS_LEFTNOWORDWRAP;

@@ -9,6 +9,7 @@
 #include <algorithm>
 
 #include "page_fixture.h"
+#include "window_driver.h"
 #include "registry_util.h"
 #include "send_rules.h"
 #include "settings.h"
@@ -18,21 +19,6 @@ namespace pravel::test {
 namespace {
 
 using Names = std::vector<std::string>;
-
-int Dpi() {
-  HDC screen = GetDC(nullptr);
-  int dpi = GetDeviceCaps(screen, LOGPIXELSY);
-  ReleaseDC(nullptr, screen);
-  return dpi;
-}
-
-int Scaled(int pixels) { return MulDiv(pixels, Dpi(), 96); }
-
-std::string ClassOf(HWND window) {
-  char name[64] = {};
-  GetClassNameA(window, name, sizeof name);
-  return name;
-}
 
 const Names kReady = {"jpg", "jpeg", "png", "gif", "mp3", "mp4", "zip", "7z", "rar", "docx", "xlsx", "pptx", "pdf"};
 
