@@ -1,6 +1,7 @@
 #include "options_page_registration.h"
 
 #include "win/com_error.h"
+#include "win/trace.h"
 #include "win/variant.h"
 
 namespace pravel {
@@ -12,6 +13,7 @@ void AddOptionsPage(PropertyPages* pages) noexcept {
     Bstr title(kOptionsPageTitle);
     Check(pages->Add(page.Get(), title.Get()));
   } catch (...) {
+    TraceCaught("adding the options page");
   }
 }
 

@@ -16,6 +16,7 @@
 #include "settings.h"
 #include "text/comma_text.h"
 #include "win/com_error.h"
+#include "win/trace.h"
 #include "work_copy.h"
 #include "work_folder.h"
 
@@ -55,6 +56,7 @@ class Send {
       try {
         AddExtractionNote(item_, work_, type_);
       } catch (...) {
+        TraceCaught("the send's extraction note");
       }
     }
   }
@@ -117,6 +119,7 @@ class Send {
       try {
         item::Add(item_, UnderFileName(*t, static_cast<int>(t - takenOff_.rbegin())), t->position, t->fileName);
       } catch (...) {
+        TraceCaught("putting an attachment back");
         work_.Keep();
       }
     }
@@ -167,6 +170,7 @@ void HandleItemSend(IDispatch* item, int16_t& cancel) noexcept {
   try {
     Compress(item, cancel);
   } catch (...) {
+    TraceCaught("the send handler");
   }
 }
 

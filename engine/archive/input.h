@@ -12,10 +12,17 @@
 namespace ostrel {
 
 // Every failure while making an archive: an unreadable file, a file that
-// changed while it was read, a target that cannot be written.
+// changed while it was read, a target that cannot be written. A failure of the
+// system carries its error code (errno natively, a Win32 error under Windows),
+// so that the caller learns the cause even after the clean-up's calls.
 class ArchiveError : public std::runtime_error {
  public:
-  using std::runtime_error::runtime_error;
+  explicit ArchiveError(const std::string& message, int error = 0) : std::runtime_error(message), error_(error) {}
+  // 0 when the failure is not the system's.
+  int error() const { return error_; }
+
+ private:
+  int error_;
 };
 
 // Reading one open file's data at any offset. Several threads may read

@@ -14,7 +14,8 @@ namespace ostrel {
 namespace {
 
 [[noreturn]] void Fail(const std::string& what, const std::string& path) {
-  throw ArchiveError(what + " " + path + ": " + std::strerror(errno));
+  const int error = errno;
+  throw ArchiveError(what + " " + path + ": " + std::strerror(error), error);
 }
 
 class Descriptor {

@@ -10,10 +10,11 @@
 namespace ostrel {
 namespace {
 
-[[noreturn]] void Fail(const std::string& what, const std::string& path) {
-  const DWORD error = GetLastError();
-  throw ArchiveError(what + " " + path + " (error " + std::to_string(error) + ")");
+[[noreturn]] void Fail(const std::string& what, const std::string& path, DWORD error) {
+  throw ArchiveError(what + " " + path + " (error " + std::to_string(error) + ")", static_cast<int>(error));
 }
+
+[[noreturn]] void Fail(const std::string& what, const std::string& path) { Fail(what, path, GetLastError()); }
 
 // 100-ns intervals since 1601 to seconds since 1970, rounded down.
 int64_t UnixTime(const FILETIME& ft) {
@@ -37,10 +38,7 @@ pravel::FileHandle OpenForReading(const std::string& path) {
   pravel::FileHandle file(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                                       OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
   if (!file) Fail("cannot open", path);
-  if (GetFileType(file.Get()) != FILE_TYPE_DISK) {
-    SetLastError(ERROR_INVALID_PARAMETER);
-    Fail("not a regular file:", path);
-  }
+  if (GetFileType(file.Get()) != FILE_TYPE_DISK) Fail("not a regular file:", path, ERROR_INVALID_PARAMETER);
   return file;
 }
 
@@ -93,8 +91,10 @@ class WinOutput final : public OutputFile {
     file_ = pravel::FileHandle(
         CreateFileA(temp, GENERIC_WRITE, 0, nullptr, TRUNCATE_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file_) {
+      // The cause first: deleting the file sets an error of its own.
+      const DWORD error = GetLastError();
       DeleteFileA(temp_.c_str());
-      Fail("cannot open", temp_);
+      Fail("cannot open", temp_, error);
     }
   }
   ~WinOutput() override {
@@ -124,10 +124,8 @@ class WinOutput final : public OutputFile {
     file_.Reset();
     // Windows refuses to replace a read-only file; say so on every system.
     const DWORD attributes = GetFileAttributesA(target_.c_str());
-    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY)) {
-      SetLastError(ERROR_ACCESS_DENIED);
-      Fail("cannot replace the read-only", target_);
-    }
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY))
+      Fail("cannot replace the read-only", target_, ERROR_ACCESS_DENIED);
     if (!MoveFileExA(temp_.c_str(), target_.c_str(), MOVEFILE_REPLACE_EXISTING)) Fail("cannot replace", target_);
     committed_ = true;
   }
@@ -155,10 +153,7 @@ std::unique_ptr<InputFile> OpenWinInput(const std::string& path) {
   // refuses what is not a disk file.
   WIN32_FILE_ATTRIBUTE_DATA data;
   if (!GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data)) Fail("cannot open", path);
-  if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
-    SetLastError(ERROR_INVALID_PARAMETER);
-    Fail("not a regular file:", path);
-  }
+  if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) Fail("not a regular file:", path, ERROR_INVALID_PARAMETER);
   LARGE_INTEGER size;
   FILETIME written = data.ftLastWriteTime;
   size.LowPart = data.nFileSizeLow;
