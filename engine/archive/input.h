@@ -4,6 +4,7 @@
 // read the data in pieces. Each platform provides its own kind.
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -87,18 +88,29 @@ inline void ExpectEnd(const InputFile& file, Reader& reader) {
     throw ArchiveError("file became longer while being read: " + file.name());
 }
 
+// Bytes each piece after the first is read with again from the end of the
+// piece before: when they differ, the file is being rewritten in place.
+inline constexpr size_t kReadOverlap = 4096;
+
 // Reads exactly `file.size()` bytes through `reader`, handing each piece to
 // `use(data, size)`. Throws when the file turns out shorter or longer than it
-// was when listed.
+// was when listed, or rewritten where two pieces meet. `buffer` must be
+// larger than kReadOverlap.
 template <class Use>
 void ReadWhole(const InputFile& file, Reader& reader, std::vector<uint8_t>& buffer, Use&& use) {
+  std::vector<uint8_t> tail;
   for (uint64_t at = 0; at < file.size();) {
+    const size_t overlap = tail.size();
     const uint64_t left = file.size() - at;
-    const size_t want = left < buffer.size() ? static_cast<size_t>(left) : buffer.size();
-    const size_t got = reader.ReadAt(at, buffer.data(), want);
-    if (got == 0) throw ArchiveError("file became shorter while being read: " + file.name());
-    at += got;
-    use(buffer.data(), got);
+    const size_t room = buffer.size() - overlap;
+    const size_t want = left < room ? static_cast<size_t>(left) : room;
+    ReadExactly(file, reader, at - overlap, buffer.data(), overlap + want);
+    if (overlap && std::memcmp(buffer.data(), tail.data(), overlap) != 0)
+      throw ArchiveError("file changed while being read: " + file.name());
+    at += want;
+    use(buffer.data() + overlap, want);
+    const size_t keep = overlap + want < kReadOverlap ? overlap + want : kReadOverlap;
+    tail.assign(buffer.data() + overlap + want - keep, buffer.data() + overlap + want);
   }
   ExpectEnd(file, reader);
 }

@@ -19,8 +19,7 @@ void MergeFiles(const std::string& archivePath, const std::string& fileList, con
   if (paths.empty()) throw ArchiveError("no files to merge");
   // Every file is looked at before anything is written, so that a missing
   // one costs no temporary archive.
-  FileList files;
-  for (const std::string& path : paths) files.push_back(OpenWinInput(path));
+  const FileList files = OpenWinInputs(paths);
   const int level = ReadCompressionLevel(FormatName(*format), profile);
   std::unique_ptr<OutputFile> out = CreateWinOutput(archivePath);
   // 0 is what the add-in passes: the engine's own workers. Another number

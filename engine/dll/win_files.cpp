@@ -83,6 +83,10 @@ class WinInput final : public InputFile {
 class WinOutput final : public OutputFile {
  public:
   explicit WinOutput(std::string target) : target_(std::move(target)) {
+    // A folder at the target would refuse the archive only at the end.
+    const DWORD existing = GetFileAttributesA(target_.c_str());
+    if (existing != INVALID_FILE_ATTRIBUTES && (existing & FILE_ATTRIBUTE_DIRECTORY))
+      Fail("cannot replace the folder", target_, ERROR_ACCESS_DENIED);
     const std::string folder = pravel::ExtractFilePath(target_);
     char temp[MAX_PATH];
     if (!GetTempFileNameA(folder.empty() ? "." : folder.c_str(), "ost", 0, temp))
@@ -165,6 +169,23 @@ std::unique_ptr<InputFile> OpenWinInput(const std::string& path) {
       Fail("cannot examine", path);
   }
   return std::make_unique<WinInput>(path, static_cast<uint64_t>(size.QuadPart), UnixTime(written));
+}
+
+FileList OpenWinInputs(const std::vector<std::string>& paths) {
+  FileList files;
+  std::vector<std::string> seen;
+  for (const std::string& path : paths) {
+    files.push_back(OpenWinInput(path));
+    char full[MAX_PATH];
+    const DWORD n = GetFullPathNameA(path.c_str(), MAX_PATH, full, nullptr);
+    std::string key = n && n < MAX_PATH ? std::string(full, n) : path;
+    CharUpperBuffA(key.data(), static_cast<DWORD>(key.size()));
+    for (const std::string& other : seen) {
+      if (other == key) Fail("listed twice:", path, ERROR_INVALID_PARAMETER);
+    }
+    seen.push_back(std::move(key));
+  }
+  return files;
 }
 
 std::unique_ptr<OutputFile> CreateWinOutput(const std::string& target) { return std::make_unique<WinOutput>(target); }

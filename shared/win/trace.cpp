@@ -9,15 +9,13 @@ namespace pravel {
 namespace {
 
 // Built in a fixed buffer: a trace of running out of memory must not need any.
+// The product's texts are ANSI, so the ANSI call loses nothing; and Wine
+// shows only that one on its debugstr channel (a wide string goes to its seh
+// channel, among every exception it dispatches).
 void Write(const char* where, const char* code, const char* message) noexcept {
-  char ansi[1024];
-  std::snprintf(ansi, sizeof ansi, "Pravel: %s failed (%s): %s\n", where, code, message);
-  wchar_t wide[1024];
-  if (!MultiByteToWideChar(CP_ACP, 0, ansi, -1, wide, static_cast<int>(sizeof wide / sizeof wide[0]))) {
-    OutputDebugStringA(ansi);
-    return;
-  }
-  OutputDebugStringW(wide);
+  char line[1024];
+  std::snprintf(line, sizeof line, "Pravel: %s failed (%s): %s\n", where, code, message);
+  OutputDebugStringA(line);
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 #pragma once
-// One line on the debug output for each failure that a boundary swallows
-// (an export, a callback from Outlook, the class factory): where, the HRESULT
-// or Win32 error, and the message. Nothing else changes for the caller. Under
+// One line on the debug output (OutputDebugString) for each failure that a
+// boundary swallows (an export, a callback from Outlook, the class factory):
+// where, the HRESULT or Win32 error, and the message. Nothing else changes for the caller. Under
 // Wine the lines show with WINEDEBUG=+debugstr; on Windows in a debug-output
 // viewer.
 #include <windows.h>
