@@ -1,5 +1,7 @@
 #include "dll/merge_job.h"
 
+#include <windows.h>
+
 #include <optional>
 
 #include "archive/format.h"
@@ -14,9 +16,9 @@ namespace ostrel {
 void MergeFiles(const std::string& archivePath, const std::string& fileList, const std::string& profile,
                 unsigned threads) {
   const std::optional<ArchiveFormat> format = FormatForPath(archivePath);
-  if (!format) throw ArchiveError("no archive type for " + archivePath);
+  if (!format) throw ArchiveError("no archive type for " + archivePath, ERROR_INVALID_PARAMETER);
   const std::vector<std::string> paths = pravel::ReadCommaText(fileList);
-  if (paths.empty()) throw ArchiveError("no files to merge");
+  if (paths.empty()) throw ArchiveError("no files to merge", ERROR_INVALID_PARAMETER);
   // Every file is looked at before anything is written, so that a missing
   // one costs no temporary archive.
   const FileList files = OpenWinInputs(paths);
