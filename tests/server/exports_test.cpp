@@ -8,6 +8,7 @@
 #include "PvOutlook_TLB.h"
 #include "add_in_library.h"
 #include "aggregator.h"
+#include "debug_output.h"
 #include "message_box_watcher.h"
 #include "registry_util.h"
 #include "settings.h"
@@ -152,8 +153,14 @@ TEST_F(Server, ACreationErrorIsShownAndGivesUnexpected) {
   ComPtr<IClassFactory> factory = Factory(CLSID_ToolsOptionsPage);
   MessageBoxWatcher boxes("DAX Error");
   void* object = reinterpret_cast<void*>(1);
+  DebugOutput trace;
   EXPECT_EQ(factory->CreateInstance(nullptr, IID_IUnknown, &object), E_UNEXPECTED);
   EXPECT_EQ(object, nullptr);
+  // And the failure is traced, once.
+  const auto lines = trace.Lines();
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0].rfind("Pravel: CreateInstance failed (HRESULT 0x", 0), 0u) << lines[0];
+  EXPECT_NE(lines[0].find("Invalid data type for 'note'"), std::string::npos) << lines[0];
   const auto shown = boxes.Boxes();
   ASSERT_EQ(shown.size(), 1u);
   // The message ends in a quote, which sorts before ".": no period is added.
