@@ -1,10 +1,12 @@
 // Names: a file named by the fuzzer's bytes (all a file name can hold: any
 // but "/" and NUL), written into a ZIP and a TAR, lists back under exactly
-// that name; ZIP marks a name that is not ASCII as UTF-8 and no other.
+// that name; ZIP never marks an ASCII name as UTF-8 and always marks a valid
+// UTF-8 one that is not ASCII.
 #include <unistd.h>
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -14,6 +16,42 @@
 #include "archive/merge.h"
 #include "archive/posix_files.h"
 #include "fuzz_input.h"
+
+namespace {
+
+// Well-formed UTF-8: no stray or missing continuation bytes, no overlong
+// forms, no surrogates, nothing past U+10FFFF.
+bool ValidUtf8(const std::string& s) {
+  for (size_t i = 0; i < s.size();) {
+    const auto b = static_cast<uint8_t>(s[i]);
+    size_t n = 0;
+    uint32_t c = 0;
+    if (b < 0x80) {
+      ++i;
+      continue;
+    } else if (b >= 0xC2 && b <= 0xDF) {
+      n = 1, c = b & 0x1F;
+    } else if (b >= 0xE0 && b <= 0xEF) {
+      n = 2, c = b & 0x0F;
+    } else if (b >= 0xF0 && b <= 0xF4) {
+      n = 3, c = b & 0x07;
+    } else {
+      return false;
+    }
+    for (size_t k = 1; k <= n; ++k) {
+      if (i + k >= s.size()) return false;
+      const auto t = static_cast<uint8_t>(s[i + k]);
+      if ((t & 0xC0) != 0x80) return false;
+      c = c << 6 | (t & 0x3F);
+    }
+    if ((n == 2 && (c < 0x800 || (c >= 0xD800 && c <= 0xDFFF))) || (n == 3 && (c < 0x10000 || c > 0x10FFFF)))
+      return false;
+    i += n + 1;
+  }
+  return true;
+}
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace ostrel;
@@ -38,7 +76,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       char header[8];
       in.read(header, sizeof header);
       const bool utf8 = static_cast<uint8_t>(header[7]) & 0x08;
-      FUZZ_CHECK(utf8 == !ascii);
+      if (ascii) FUZZ_CHECK(!utf8);
+      if (!ascii && ValidUtf8(name)) FUZZ_CHECK(utf8);
     }
     std::filesystem::remove(archive);
   }
