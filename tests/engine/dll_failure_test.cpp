@@ -34,6 +34,8 @@ struct Failure {
   // The archive in a folder of the Unix side's fault files (fault_files.sh)
   // instead of the case's own; the case is skipped where it is missing.
   const char* faultFolder = nullptr;
+  // A file the case needs from the system; the case is skipped without it.
+  const char* needs = nullptr;
 };
 
 // The Unix side's fault files, as Windows names them.
@@ -77,6 +79,12 @@ const Failure kFailures[] = {
        return pravel::WriteCommaText({d.Write("a.txt", std::string(3 << 20, 'a')), "Z:\\proc\\self\\status"});
      },
      ERROR_INVALID_DATA},
+    // Listed at 4,096 bytes, it has fewer when read.
+    {"file that shrinks while it is read",
+     [](const TempDir& d, auto&) {
+       return pravel::WriteCommaText({d.Write("a.txt", "a"), "Z:\\sys\\kernel\\profiling"});
+     },
+     ERROR_INVALID_DATA, "attachment.zip", nullptr, "Z:\\sys\\kernel\\profiling"},
     {"the same file twice, in another case",
      [](const TempDir& d, auto&) {
        const std::string a = d.Write("twice.txt", "a");
@@ -112,8 +120,8 @@ TEST_F(EngineFailure, ReturnsZeroLeavesNothingAndKeepsTheEarlierArchive) {
       std::vector<pravel::FileHandle> held;
       const std::string files = f.files(dir, held);
       const std::string folder = f.faultFolder ? FaultFile(f.faultFolder) + "\\" : dir.path();
-      if (f.faultFolder && !pravel::test::FolderExists(folder)) {
-        std::printf("skipped (no %s here): %s\n", f.faultFolder, f.what);
+      if ((f.faultFolder && !pravel::test::FolderExists(folder)) || (f.needs && !pravel::test::FileExists(f.needs))) {
+        std::printf("skipped (cannot be made here): %s\n", f.what);
         continue;
       }
       const std::string archive = folder + f.archive;
