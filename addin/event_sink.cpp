@@ -1,5 +1,7 @@
 #include "event_sink.h"
 
+#include "win/trace.h"
+
 namespace pravel {
 
 ComPtr<EventSink> EventSink::Create(const IID& events, EventTarget& target) {
@@ -47,6 +49,7 @@ HRESULT EventSink::Invoke(DISPID id, REFIID, LCID, WORD, DISPPARAMS* params, VAR
       const DISPPARAMS none{};
       target_->DispatchEvent(id, params ? *params : none);
     } catch (...) {
+      TraceCaught("an Outlook event");
     }
   }
   return S_OK;

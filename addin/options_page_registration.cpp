@@ -1,6 +1,7 @@
 #include "options_page_registration.h"
 
 #include "win/com_error.h"
+#include "win/trace.h"
 #include "win/variant.h"
 
 namespace pravel {
@@ -13,6 +14,7 @@ void AddPage(PropertyPages* pages, const wchar_t* progId, const wchar_t* title) 
     Bstr caption(title);
     Check(pages->Add(page.Get(), caption.Get()));
   } catch (...) {
+    TraceCaught("adding the options page");
   }
 }
 

@@ -23,6 +23,7 @@
 #include "win/ansi.h"
 #include "win/com_error.h"
 #include "win/utf8.h"
+#include "win/trace.h"
 #include "work_copy.h"
 #include "work_folder.h"
 
@@ -94,6 +95,7 @@ class Send {
       try {
         AddExtractionNote(item_, work_, type_);
       } catch (...) {
+        TraceCaught("the send's extraction note");
       }
     }
   }
@@ -217,6 +219,7 @@ class Send {
       try {
         item::Add(item_, UnderFileName(copies[k], static_cast<int>(k)), copies[k].position, copies[k].fileName);
       } catch (...) {
+        TraceCaught("putting an attachment back");
         work_.Keep();
       }
     }
@@ -269,6 +272,7 @@ void HandleItemSend(IDispatch* item, int16_t& cancel) noexcept {
   try {
     Compress(item, cancel);
   } catch (...) {
+    TraceCaught("the send handler");
   }
 }
 

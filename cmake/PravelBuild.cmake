@@ -28,7 +28,13 @@ else()
   option(PRAVEL_SANITIZE "Build with AddressSanitizer and UBSan" ON)
   # ThreadSanitizer cannot be combined with AddressSanitizer: a build of its own.
   option(PRAVEL_THREAD_SANITIZER "Build with ThreadSanitizer instead" OFF)
-  if(PRAVEL_THREAD_SANITIZER)
+  # The fuzz targets (clang's libFuzzer): the code they reach is instrumented
+  # for coverage, under AddressSanitizer and UBSan.
+  option(PRAVEL_FUZZ "Build the archive code's fuzz targets (clang)" OFF)
+  if(PRAVEL_FUZZ)
+    add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=all)
+    add_link_options(-fsanitize=address,undefined)
+  elseif(PRAVEL_THREAD_SANITIZER)
     add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
     add_link_options(-fsanitize=thread)
   elseif(PRAVEL_SANITIZE)

@@ -2,7 +2,8 @@
 # Brings a Debian 12 machine to where it can build and test Pravel: installs
 # what is missing (quietly, only when missing), then configures and builds the
 # 32-bit product, the 64-bit build, the native build of the archive code
-# (AddressSanitizer, UBSan) and its threads under ThreadSanitizer (tsan).
+# (AddressSanitizer, UBSan), its threads under ThreadSanitizer (tsan) and its
+# fuzz targets (clang's libFuzzer).
 #   scripts/setup.sh            install and build everything
 #   scripts/setup.sh i686       install, then build only the named builds
 #   scripts/setup.sh bench      the native build for benchmarks (optimized, no
@@ -21,13 +22,16 @@ packages=(
 )
 # Only the benchmark's chart needs these.
 bench_packages=(gnuplot-nox)
+# The fuzz build's compiler, with libFuzzer and the sanitizers' runtimes.
+fuzz_packages=(clang-14 libclang-rt-14-dev)
 
 installed() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'ok installed'; }
 
 builds=("$@")
-((${#builds[@]})) || builds=(i686 x86_64 native tsan)
+((${#builds[@]})) || builds=(i686 x86_64 native tsan fuzz)
 for b in "${builds[@]}"; do
   if [ "$b" = bench ]; then packages+=("${bench_packages[@]}"); fi
+  if [ "$b" = fuzz ]; then packages+=("${fuzz_packages[@]}"); fi
 done
 
 missing=()
@@ -50,7 +54,9 @@ for b in "${builds[@]}"; do
     native) args=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DPRAVEL_SANITIZE=ON) ;;
     tsan) args=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DPRAVEL_THREAD_SANITIZER=ON) ;;
     bench) args=(-DCMAKE_BUILD_TYPE=Release -DPRAVEL_SANITIZE=OFF) ;;
-    *) echo "setup: unknown build '$b' (i686, x86_64, native, tsan or bench)" >&2; exit 2 ;;
+    fuzz) args=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14
+                -DPRAVEL_FUZZ=ON) ;;
+    *) echo "setup: unknown build '$b' (i686, x86_64, native, tsan, fuzz or bench)" >&2; exit 2 ;;
   esac
   if [ ! -f "$dir/build.ninja" ]; then
     cmake -S "$root" -B "$dir" -G Ninja "${args[@]}" >/dev/null

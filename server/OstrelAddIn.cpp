@@ -14,12 +14,17 @@
 #include "page_resources.h"
 #include "pravel.h"
 #include "registration.h"
+#include "win/trace.h"
 
 using namespace pravel::server;
 
 namespace {
 
+HMODULE g_module = nullptr;
+INIT_ONCE g_startOnce = INIT_ONCE_STATIC_INIT;
+HRESULT g_started = E_UNEXPECTED;
 
+// The server and its factories, in this order (newest first when found).
 void Startup(HMODULE module) {
   ComServer::Create(module);
   ComServer& server = ComServer::Instance();
@@ -40,21 +45,37 @@ void Shutdown() {
   ComServer::Destroy();
 }
 
+BOOL CALLBACK StartOnce(PINIT_ONCE, PVOID, PVOID*) {
+  try {
+    Startup(g_module);
+    g_started = S_OK;
+  } catch (...) {
+    g_started = pravel::TraceCaught("OstrelAddIn start-up");
+    Shutdown();
+  }
+  return TRUE;
+}
+
+// The server is made on its first use, once, by whichever thread comes first:
+// never in DllMain, where the loader holds its lock and loading the type
+// library, which the factories need, may load other libraries. A start-up
+// that failed fails every later call the same way.
+HRESULT Started() {
+  InitOnceExecuteOnce(&g_startOnce, &StartOnce, nullptr, nullptr);
+  return g_started;
+}
+
 }  // namespace
 
 extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID reserved) {
   switch (reason) {
     case DLL_PROCESS_ATTACH:
       DisableThreadLibraryCalls(instance);
-      try {
-        Startup(instance);
-      } catch (...) {
-        return FALSE;
-      }
+      g_module = instance;
       break;
     case DLL_PROCESS_DETACH:
       // At process exit the system may already have torn COM down: leave it.
-      if (!reserved) Shutdown();
+      if (!reserved && ComServer::Exists()) Shutdown();
       break;
   }
   return TRUE;
@@ -63,6 +84,7 @@ extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID reserved
 STDAPI DllGetClassObject(REFCLSID rclsid, REFIID riid, void** ppv) {
   if (!ppv) return E_POINTER;
   *ppv = nullptr;
+  if (const HRESULT hr = Started(); FAILED(hr)) return hr;
   ClassFactory* factory = ComServer::Instance().FindFactory(rclsid);
   if (!factory) return CLASS_E_CLASSNOTAVAILABLE;
   return factory->QueryInterface(riid, ppv);
@@ -70,6 +92,12 @@ STDAPI DllGetClassObject(REFCLSID rclsid, REFIID riid, void** ppv) {
 
 STDAPI DllCanUnloadNow() { return ComServer::Exists() ? ComServer::Instance().CanUnloadNow() : S_OK; }
 
-STDAPI DllRegisterServer() { return RegisterServer(); }
+STDAPI DllRegisterServer() {
+  if (const HRESULT hr = Started(); FAILED(hr)) return hr;
+  return RegisterServer();
+}
 
-STDAPI DllUnregisterServer() { return UnregisterServer(); }
+STDAPI DllUnregisterServer() {
+  if (const HRESULT hr = Started(); FAILED(hr)) return hr;
+  return UnregisterServer();
+}

@@ -1,6 +1,7 @@
 #include "class_factory.h"
 
 #include <cstdio>
+#include <new>
 
 #include "com_server.h"
 #include "text/message_with_period.h"
@@ -9,6 +10,7 @@
 #include "win/com_ptr.h"
 #include "win/handles.h"
 #include "win/object_count.h"
+#include "win/trace.h"
 
 namespace pravel::server {
 namespace {
@@ -78,8 +80,14 @@ HRESULT ClassFactory::CreateInstance(IUnknown* outer, REFIID riid, void** ppv) {
   if (outer && !IsEqualIID(riid, IID_IUnknown)) return CLASS_E_NOAGGREGATION;
   try {
     return create_(outer, riid, ppv);
+  } catch (const std::bad_alloc&) {
+    return TraceCaught("CreateInstance");
   } catch (const std::exception& e) {
+    TraceCaught("CreateInstance");
     ShowCreationError(e.what());
+    return E_UNEXPECTED;
+  } catch (...) {
+    TraceCaught("CreateInstance");
     return E_UNEXPECTED;
   }
 }

@@ -7,6 +7,7 @@
 #include "path.h"
 #include "win/ansi.h"
 #include "win/com_error.h"
+#include "win/trace.h"
 
 namespace pravel::server {
 
@@ -20,7 +21,7 @@ HRESULT RegisterServer() {
     server.ForEachFactory([](ClassFactory& f) { f.UpdateRegistry(true); });
     return S_OK;
   } catch (...) {
-    return E_FAIL;
+    return TraceCaught("DllRegisterServer") == E_OUTOFMEMORY ? E_OUTOFMEMORY : E_FAIL;
   }
 }
 
@@ -40,7 +41,7 @@ HRESULT UnregisterServer() {
     server.ForEachFactory([](ClassFactory& f) { f.UpdateRegistry(false); });
     return S_OK;
   } catch (...) {
-    return E_FAIL;
+    return TraceCaught("DllUnregisterServer") == E_OUTOFMEMORY ? E_OUTOFMEMORY : E_FAIL;
   }
 }
 

@@ -3,12 +3,10 @@
 #include <windows.h>
 
 #include "registry.h"
+#include "win/trace.h"
 
 namespace pravel {
 namespace {
-
-bool g_probed = false;
-bool g_writable = false;
 
 bool Probe() {
   try {
@@ -18,16 +16,25 @@ bool Probe() {
     key.CloseKey();
     return key.DeleteKey(kProbeKeyPath);
   } catch (...) {
+    TraceCaught("the registry probe");
     return false;
   }
+}
+
+INIT_ONCE g_probed = INIT_ONCE_STATIC_INIT;
+bool g_writable = false;
+
+BOOL CALLBACK ProbeOnce(PINIT_ONCE, PVOID, PVOID*) {
+  g_writable = Probe();
+  return TRUE;
 }
 
 }  // namespace
 
 bool IsRegistryWritable() {
-  if (g_probed) return g_writable;
-  g_probed = true;
-  g_writable = Probe();
+  // Threads that ask at once wait for the one probe; its answer is read only
+  // after it is complete.
+  InitOnceExecuteOnce(&g_probed, &ProbeOnce, nullptr, nullptr);
   return g_writable;
 }
 

@@ -1,6 +1,8 @@
 #pragma once
-// Writing a deflate stream's bits, least significant first, into a buffer the
-// caller has sized: at least the bytes written plus kSlack.
+// Writing a deflate stream's bits, least significant first, into a buffer of
+// a capacity the caller gives. Writes are not checked one by one: a coder asks
+// Fits before each block and gives the block up when it does not, so that no
+// input, however its blocks turn out, writes past the buffer.
 #include <bit>
 #include <cstddef>
 #include <cstdint>
@@ -12,9 +14,13 @@ static_assert(std::endian::native == std::endian::little, "the bit writer stores
 
 class BitWriter {
  public:
+  // Whole words are stored past the last byte written, up to kSlack bytes.
   static constexpr size_t kSlack = 8;
 
-  explicit BitWriter(uint8_t* out) : start_(out), p_(out) {}
+  BitWriter(uint8_t* out, size_t capacity) : start_(out), p_(out), capacity_(capacity) {}
+
+  // Whether `bits` more bits can be written, with the slack their writes take.
+  bool Fits(uint64_t bits) const { return (BitPosition() + bits + 7) / 8 + kSlack <= capacity_; }
 
   // Up to 32 bits.
   void Put(uint32_t bits, unsigned count) {
@@ -90,6 +96,7 @@ class BitWriter {
  private:
   uint8_t* start_;
   uint8_t* p_;
+  size_t capacity_;
   uint64_t acc_ = 0;
   unsigned used_ = 0;
 };

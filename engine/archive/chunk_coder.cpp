@@ -52,8 +52,14 @@ ChunkForm ChunkCoder::Encode(const uint8_t* data, size_t size, size_t history, b
     literals_.Plan(data, size);
     match = literals_.Bits() * 100 < 8 * uint64_t{size} * (100 - kUnevenPercent);
   }
-  if (!match) return literals_.Encode(data, size, last, out) ? ChunkForm::kCoded : ChunkForm::kStored;
   const size_t start = out.size();
+  if (!match) {
+    // Literal blocks are stored by 32 KiB, each behind its own header: a few
+    // coded ones among them may still make the chunk no shorter than stored.
+    if (literals_.Encode(data, size, last, out) && out.size() - start < StoredFormSize(size)) return ChunkForm::kCoded;
+    out.Resize(start);
+    return ChunkForm::kStored;
+  }
   matches_->Encode(data, size, history, last, out);
   // Matching that found too little to pay for its codes.
   if (out.size() - start < StoredFormSize(size)) return ChunkForm::kCoded;

@@ -55,4 +55,15 @@ void WriteHeader(BitWriter& out, const CodeHeader& header, bool final);
 void WriteStored(BitWriter& out, const uint8_t* data, size_t size, bool final);
 uint64_t StoredBits(uint64_t position, size_t size);
 
+// The buffer a coder needs for a piece of `size` bytes that it cuts into at
+// most `blocks` blocks, none of which it writes longer than its bytes stored.
+// Stored, a block costs 5 bytes besides its data (its 3-bit header and the
+// padding reach at most one byte past the bits before, the lengths take 4)
+// per 65,535 bytes it covers, and one more block's worth where the bytes
+// cross 65,535 within it; a piece that does not end the stream may end with
+// an empty stored block; and the writer stores whole words past its end.
+inline size_t CodedBound(size_t size, size_t blocks) {
+  return size + 5 * (blocks + size / 65535 + 1) + BitWriter::kSlack;
+}
+
 }  // namespace ostrel::deflate

@@ -4,6 +4,7 @@
 // read the data in pieces. Each platform provides its own kind.
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -12,10 +13,17 @@
 namespace ostrel {
 
 // Every failure while making an archive: an unreadable file, a file that
-// changed while it was read, a target that cannot be written.
+// changed while it was read, a target that cannot be written. A failure of the
+// system carries its error code (errno natively, a Win32 error under Windows),
+// so that the caller learns the cause even after the clean-up's calls.
 class ArchiveError : public std::runtime_error {
  public:
-  using std::runtime_error::runtime_error;
+  explicit ArchiveError(const std::string& message, int error = 0) : std::runtime_error(message), error_(error) {}
+  // 0 when the failure is not the system's.
+  int error() const { return error_; }
+
+ private:
+  int error_;
 };
 
 // Reading one open file's data at any offset. Several threads may read
@@ -80,18 +88,29 @@ inline void ExpectEnd(const InputFile& file, Reader& reader) {
     throw ArchiveError("file became longer while being read: " + file.name());
 }
 
+// Bytes each piece after the first is read with again from the end of the
+// piece before: when they differ, the file is being rewritten in place.
+inline constexpr size_t kReadOverlap = 4096;
+
 // Reads exactly `file.size()` bytes through `reader`, handing each piece to
 // `use(data, size)`. Throws when the file turns out shorter or longer than it
-// was when listed.
+// was when listed, or rewritten where two pieces meet. `buffer` must be
+// larger than kReadOverlap.
 template <class Use>
 void ReadWhole(const InputFile& file, Reader& reader, std::vector<uint8_t>& buffer, Use&& use) {
+  std::vector<uint8_t> tail;
   for (uint64_t at = 0; at < file.size();) {
+    const size_t overlap = tail.size();
     const uint64_t left = file.size() - at;
-    const size_t want = left < buffer.size() ? static_cast<size_t>(left) : buffer.size();
-    const size_t got = reader.ReadAt(at, buffer.data(), want);
-    if (got == 0) throw ArchiveError("file became shorter while being read: " + file.name());
-    at += got;
-    use(buffer.data(), got);
+    const size_t room = buffer.size() - overlap;
+    const size_t want = left < room ? static_cast<size_t>(left) : room;
+    ReadExactly(file, reader, at - overlap, buffer.data(), overlap + want);
+    if (overlap && std::memcmp(buffer.data(), tail.data(), overlap) != 0)
+      throw ArchiveError("file changed while being read: " + file.name());
+    at += want;
+    use(buffer.data() + overlap, want);
+    const size_t keep = overlap + want < kReadOverlap ? overlap + want : kReadOverlap;
+    tail.assign(buffer.data() + overlap + want - keep, buffer.data() + overlap + want);
   }
   ExpectEnd(file, reader);
 }

@@ -69,28 +69,34 @@ uint64_t LiteralCoder::Bits() const {
 
 bool LiteralCoder::Encode(const uint8_t* data, size_t size, bool last, ByteBuffer& out) const {
   const size_t start = out.size();
-  // No block is longer coded than stored, and a stored one costs 5 bytes
-  // besides its data; the end may add an empty stored block.
-  out.Resize(start + size + 5 * planned_ + 6 + BitWriter::kSlack);
-  BitWriter bits(out.data() + start);
+  const size_t capacity = deflate::CodedBound(size, planned_);
+  out.Resize(start + capacity);
+  BitWriter bits(out.data() + start, capacity);
   bool coded = false;
   for (size_t b = 0; b < planned_; ++b) {
     const BlockCode& code = blocks_[b];
     const uint8_t* p = data + b * kBlockSize;
     const bool final = last && b + 1 == planned_;
-    if (code.bits < deflate::StoredBits(bits.BitPosition(), code.size)) {
+    const uint64_t stored = deflate::StoredBits(bits.BitPosition(), code.size);
+    // A block past the buffer's end: the chunk is stored instead.
+    if (!bits.Fits(std::min(code.bits, stored))) {
+      out.Resize(start);
+      return false;
+    }
+    if (code.bits < stored) {
       WriteCoded(bits, code, p, final);
       coded = true;
     } else {
       deflate::WriteStored(bits, p, code.size, final);
     }
   }
-  if (!coded) {
+  // An empty stored block brings a piece that ends mid-byte to the boundary.
+  const bool unaligned = !last && bits.BitPosition() % 8;
+  if (!coded || (unaligned && !bits.Fits(deflate::StoredBits(bits.BitPosition(), 0)))) {
     out.Resize(start);
     return false;
   }
-  // An empty stored block brings a piece that ends mid-byte to the boundary.
-  if (!last && bits.BitPosition() % 8) deflate::WriteStored(bits, nullptr, 0, false);
+  if (unaligned) deflate::WriteStored(bits, nullptr, 0, false);
   bits.AlignToByte();
   out.Resize(start + bits.Size());
   return true;

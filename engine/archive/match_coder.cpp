@@ -153,6 +153,10 @@ void MatchCoder::Match(unsigned length, unsigned distance) {
 }
 
 void MatchCoder::FlushBlock(bool final) {
+  if (overrun_) {
+    StartBlock();
+    return;
+  }
   BitWriter& out = *out_;
   litLenFreq_[kEndOfBlock] = 1;
   uint8_t litLenLengths[kLitLenSymbols], distanceLengths[kDistanceSymbols];
@@ -182,7 +186,14 @@ void MatchCoder::FlushBlock(bool final) {
     if (n == 0) break;
   }
 
-  if (storedBits <= dynamicBits && storedBits <= fixedBits) {
+  const bool stored = storedBits <= dynamicBits && storedBits <= fixedBits;
+  // A block past the buffer's end: the chunk is stored whole instead.
+  if (!out.Fits(stored ? storedBits : std::min(dynamicBits, fixedBits))) {
+    overrun_ = true;
+    StartBlock();
+    return;
+  }
+  if (stored) {
     const uint8_t* data = buffer_ + blockStart_;
     size_t at = 0;
     do {
@@ -222,7 +233,10 @@ void MatchCoder::FlushBlock(bool final) {
     }
     out.Put(lc[kEndOfBlock], ll[kEndOfBlock]);
   }
+  StartBlock();
+}
 
+void MatchCoder::StartBlock() {
   symbolCount_ = 0;
   std::fill(std::begin(litLenFreq_), std::end(litLenFreq_), 0);
   std::fill(std::begin(distanceFreq_), std::end(distanceFreq_), 0);
@@ -257,17 +271,15 @@ void MatchCoder::Code(const uint8_t* data, size_t size, size_t history, bool las
     std::fill(prev_.begin(), prev_.end(), 0);
     base_ = 1;
   }
-  // No block is longer than its bytes stored, which costs 5 bytes per 65,535
-  // and at most one more per block for the padding.
+  // A block is flushed every kBlockSymbols symbols, each covering a byte at least.
   const size_t start = out.size();
-  out.Resize(start + size + 5 * (size / 65535 + 1) + size / kBlockSymbols + 16 + BitWriter::kSlack);
-  BitWriter bits(out.data() + start);
+  const size_t capacity = CodedBound(size, size / kBlockSymbols + 1);
+  out.Resize(start + capacity);
+  BitWriter bits(out.data() + start, capacity);
   out_ = &bits;
-  symbolCount_ = 0;
-  std::fill(std::begin(litLenFreq_), std::end(litLenFreq_), 0);
-  std::fill(std::begin(distanceFreq_), std::end(distanceFreq_), 0);
-  extraBits_ = 0;
-  blockStart_ = covered_ = kept;
+  overrun_ = false;
+  covered_ = kept;
+  StartBlock();
 
   for (size_t p = 0; p < kept && p + 4 <= end_; ++p) Insert(p);
   if (lazy) {
@@ -277,7 +289,22 @@ void MatchCoder::Code(const uint8_t* data, size_t size, size_t history, bool las
   }
   FlushBlock(last);
   // An empty stored block brings a piece that ends mid-byte to the boundary.
-  if (!last && bits.BitPosition() % 8) WriteStored(bits, nullptr, 0, false);
+  if (!overrun_ && !last && bits.BitPosition() % 8) {
+    if (bits.Fits(StoredBits(bits.BitPosition(), 0))) {
+      WriteStored(bits, nullptr, 0, false);
+    } else {
+      overrun_ = true;
+    }
+  }
+  if (overrun_) {
+    bits = BitWriter(out.data() + start, capacity);
+    size_t at = 0;
+    do {
+      const size_t n = std::min<size_t>(65535, size - at);
+      WriteStored(bits, data + at, n, last && at + n == size);
+      at += n;
+    } while (at < size);
+  }
   bits.AlignToByte();
   out.Resize(start + bits.Size());
   base_ += static_cast<uint32_t>(end_) + 1;

@@ -42,6 +42,7 @@ class MatchCoder {
   void Literal(uint8_t byte);
   void Match(unsigned length, unsigned distance);
   void FlushBlock(bool final);
+  void StartBlock();
 
   struct Level {
     uint16_t good;   // a match this long cuts the search for a longer one to a quarter
@@ -73,6 +74,7 @@ class MatchCoder {
   size_t blockStart_ = 0;
   size_t covered_ = 0;
   BitWriter* out_ = nullptr;
+  bool overrun_ = false;  // a block would have passed the buffer's end
   ByteBuffer greedy_;
 };
 

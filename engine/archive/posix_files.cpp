@@ -14,7 +14,8 @@ namespace ostrel {
 namespace {
 
 [[noreturn]] void Fail(const std::string& what, const std::string& path) {
-  throw ArchiveError(what + " " + path + ": " + std::strerror(errno));
+  const int error = errno;
+  throw ArchiveError(what + " " + path + ": " + std::strerror(error), error);
 }
 
 class Descriptor {
@@ -30,13 +31,23 @@ class Descriptor {
   int fd_;
 };
 
+[[noreturn]] void FailNotRegular(const std::string& path) {
+  errno = EINVAL;
+  Fail("not a regular file:", path);
+}
+
+// Only regular files, and none is waited for: opening a FIFO for reading
+// blocks until a writer comes, and a device may do anything. The file is
+// looked at before it is opened, and opened without waiting in case another
+// took its place in between.
 int OpenForReading(const std::string& path, struct stat& st) {
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (::stat(path.c_str(), &st) != 0) Fail("cannot open", path);
+  if (!S_ISREG(st.st_mode)) FailNotRegular(path);
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) Fail("cannot open", path);
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
     ::close(fd);
-    errno = EINVAL;
-    Fail("not a regular file:", path);
+    FailNotRegular(path);
   }
   return fd;
 }
@@ -74,6 +85,12 @@ class PosixInput final : public InputFile {
 class PosixOutput final : public OutputFile {
  public:
   explicit PosixOutput(std::string target) : target_(std::move(target)) {
+    // A folder at the target would refuse the archive only at the end.
+    struct stat st;
+    if (::stat(target_.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+      errno = EISDIR;
+      Fail("cannot replace the folder", target_);
+    }
     std::vector<char> name(target_.begin(), target_.end());
     for (char c : std::string_view(".XXXXXX")) name.push_back(c);
     name.push_back('\0');
@@ -125,6 +142,25 @@ std::unique_ptr<InputFile> OpenPosixInput(const std::string& path) {
   struct stat st;
   Descriptor fd(OpenForReading(path, st));
   return std::make_unique<PosixInput>(path, st);
+}
+
+FileList OpenPosixInputs(const std::vector<std::string>& paths) {
+  FileList files;
+  std::vector<std::pair<dev_t, ino_t>> seen;
+  for (const std::string& path : paths) {
+    files.push_back(OpenPosixInput(path));
+    struct stat st;
+    if (::stat(path.c_str(), &st) != 0) Fail("cannot open", path);
+    const std::pair<dev_t, ino_t> id{st.st_dev, st.st_ino};
+    for (const auto& other : seen) {
+      if (other == id) {
+        errno = EINVAL;
+        Fail("listed twice:", path);
+      }
+    }
+    seen.push_back(id);
+  }
+  return files;
 }
 
 std::unique_ptr<OutputFile> CreatePosixOutput(const std::string& target) {

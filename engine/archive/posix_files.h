@@ -2,6 +2,7 @@
 // Input and output files for the native build (POSIX).
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "archive/input.h"
 #include "archive/output.h"
@@ -12,6 +13,10 @@ namespace ostrel {
 // "/". Throws ArchiveError when it is missing, not a regular file or cannot be
 // opened for reading.
 std::unique_ptr<InputFile> OpenPosixInput(const std::string& path);
+
+// Each of `paths`, as OpenPosixInput opens it; the same file twice, by any
+// of its names, is refused: its entries would stand for one file twice.
+FileList OpenPosixInputs(const std::vector<std::string>& paths);
 
 // A new file beside `target` ("target.XXXXXX"), moved to `target` by Commit.
 std::unique_ptr<OutputFile> CreatePosixOutput(const std::string& target);

@@ -1,5 +1,6 @@
 #include "archive/zip_writer.h"
 
+#include <cstring>
 #include <limits>
 
 #include "archive/bytes.h"
@@ -82,10 +83,19 @@ class ZipContainer final : public EntrySink {
 
   void Finish() {
     const uint64_t directoryOffset = out_.Position();
-    for (size_t i = 0; i < files_.size(); ++i) WriteBytes(CentralHeader(*files_[i], entries_[i]));
+    // Readers take the 20 bytes before the end record for a ZIP64 locator
+    // when they start with its signature: a last name that ends in one
+    // (possible natively, where names may hold control characters) gets
+    // real ZIP64 records there instead.
+    bool endLooksLikeLocator = false;
+    for (size_t i = 0; i < files_.size(); ++i) {
+      const LittleEndian header = CentralHeader(*files_[i], entries_[i]);
+      WriteBytes(header);
+      endLooksLikeLocator = std::memcmp(header.bytes().data() + header.size() - 20, "PK\x06\x07", 4) == 0;
+    }
     const uint64_t directorySize = out_.Position() - directoryOffset;
     const uint64_t count = files_.size();
-    if (count >= kMax16 || directorySize >= kMax32 || directoryOffset >= kMax32) {
+    if (endLooksLikeLocator || count >= kMax16 || directorySize >= kMax32 || directoryOffset >= kMax32) {
       const uint64_t zip64End = out_.Position();
       WriteBytes(LittleEndian()
                      .U32(0x06064b50)

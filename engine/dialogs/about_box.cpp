@@ -8,6 +8,7 @@
 #include "OstrelAPI.h"
 #include "dialogs/dialog_owner.h"
 #include "dialogs/dialog_template.h"
+#include "win/trace.h"
 
 namespace ostrel {
 namespace {
@@ -159,6 +160,7 @@ OSTREL_API int32_t __stdcall PravelAbout(int32_t, const char* title, const char*
     return DialogBoxIndirectParamA(ostrel::ThisModule(), dialog.Get(), ostrel::DialogOwner(),
                                            ostrel::AboutDialogProc, reinterpret_cast<LPARAM>(&about)) == IDOK;
   } catch (...) {
+    pravel::TraceCaught("PravelAbout");
     return 0;
   }
 }

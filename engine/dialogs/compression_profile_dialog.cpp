@@ -8,6 +8,7 @@
 #include "dialogs/dialog_owner.h"
 #include "dialogs/dialog_template.h"
 #include "dll/profile.h"
+#include "win/trace.h"
 
 namespace ostrel {
 namespace {
@@ -116,6 +117,7 @@ OSTREL_API int32_t __stdcall EditCompressionProfile(const char* archiveType, con
   try {
     return ostrel::EditProfile(archiveType, profile);
   } catch (...) {
+    pravel::TraceCaught("EditCompressionProfile");
     return 0;
   }
 }

@@ -1,17 +1,50 @@
 // OstrelAPI.dll's exports. Nothing thrown inside may cross into the caller:
-// Outlook's thread runs these.
+// Outlook's thread runs these. Each failure they swallow is traced.
 #define OSTREL_API_BUILD
 #include "OstrelAPI.h"
 
+#include <windows.h>
+
+#include <new>
+
+#include "archive/input.h"
 #include "dll/merge_job.h"
 #include "dll/plugins.h"
 #include "win/utf8.h"
+#include "win/trace.h"
+
+namespace {
+
+// Within a catch block: the Win32 error that tells the caller the cause.
+DWORD CaughtError() noexcept {
+  try {
+    throw;
+  } catch (const ostrel::ArchiveError& e) {
+    // A failure that is not the system's: the files were not what they seemed.
+    return e.error() ? static_cast<DWORD>(e.error()) : ERROR_INVALID_DATA;
+  } catch (const std::bad_alloc&) {
+    return ERROR_NOT_ENOUGH_MEMORY;
+  } catch (...) {
+    return ERROR_INTERNAL_ERROR;
+  }
+}
+
+// Traces the exception being handled and leaves its error for GetLastError,
+// after every clean-up has run.
+void Swallow(const char* where) noexcept {
+  const DWORD error = CaughtError();
+  pravel::TraceWin32Failure(where, error, pravel::CaughtMessage());
+  SetLastError(error);
+}
+
+}  // namespace
 
 void __stdcall LoadPlugIns() {
   try {
     ostrel::plugins::Load();
   } catch (...) {
     // Without its plug-ins the engine offers no types, which callers handle.
+    Swallow("LoadPlugIns");
   }
 }
 
@@ -20,6 +53,7 @@ void __stdcall FreePlugIns() {
     ostrel::plugins::Free();
   } catch (...) {
     // Nothing to give back to a caller that is shutting down.
+    Swallow("FreePlugIns");
   }
 }
 
@@ -27,13 +61,17 @@ const char* __stdcall GetCompressibleArchives() {
   try {
     return ostrel::plugins::ArchiveTypes();
   } catch (...) {
+    Swallow("GetCompressibleArchives");
     return nullptr;
   }
 }
 
 int32_t __stdcall CreateMergedArchive(const char* archivePath, int32_t flags, const char* files, const char* profile) {
   try {
-    if (!archivePath || !files || !ostrel::plugins::Loaded()) return 0;
+    if (!archivePath || !files || !ostrel::plugins::Loaded()) {
+      SetLastError(ERROR_INVALID_PARAMETER);
+      return 0;
+    }
     // Inside, paths are UTF-8. ANSI comma text converts whole: its
     // separators and quotes are never trail bytes of a double-byte character.
     const bool utf8 = flags & kOstrelMergeUtf8;
@@ -43,6 +81,7 @@ int32_t __stdcall CreateMergedArchive(const char* archivePath, int32_t flags, co
     ostrel::MergeFiles(path, list, profile ? profile : "", threads);
     return 1;
   } catch (...) {
+    Swallow("CreateMergedArchive");
     return 0;
   }
 }

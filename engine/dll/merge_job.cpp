@@ -1,5 +1,7 @@
 #include "dll/merge_job.h"
 
+#include <windows.h>
+
 #include <optional>
 
 #include "archive/format.h"
@@ -14,13 +16,12 @@ namespace ostrel {
 void MergeFiles(const std::string& archivePath, const std::string& fileList, const std::string& profile,
                 unsigned threads) {
   const std::optional<ArchiveFormat> format = FormatForPath(archivePath);
-  if (!format) throw ArchiveError("no archive type for " + archivePath);
+  if (!format) throw ArchiveError("no archive type for " + archivePath, ERROR_INVALID_PARAMETER);
   const std::vector<std::string> paths = pravel::ReadCommaText(fileList);
-  if (paths.empty()) throw ArchiveError("no files to merge");
+  if (paths.empty()) throw ArchiveError("no files to merge", ERROR_INVALID_PARAMETER);
   // Every file is looked at before anything is written, so that a missing
   // one costs no temporary archive.
-  FileList files;
-  for (const std::string& path : paths) files.push_back(OpenWinInput(path));
+  const FileList files = OpenWinInputs(paths);
   const int level = ReadCompressionLevel(FormatName(*format), profile);
   std::unique_ptr<OutputFile> out = CreateWinOutput(archivePath);
   // 0 is what the add-in passes: the engine's own workers. Another number

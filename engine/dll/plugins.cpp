@@ -15,7 +15,6 @@ namespace {
 
 std::mutex lock;
 int loads = 0;
-std::string types;
 
 // Kept apart from the DLL's static objects: those go while the loader holds
 // its lock, where waiting for threads to end would wait forever. A host that
@@ -46,7 +45,6 @@ void Free() {
     std::lock_guard guard(lock);
     if (loads == 0) return;
     if (--loads == 0) {
-      std::string().swap(types);
       released = std::move(SharedWorkers());
     }
   }
@@ -59,12 +57,15 @@ bool Loaded() {
 }
 
 const char* ArchiveTypes() {
+  // Made once and never changed or freed: a caller may read it on any thread
+  // while another asks again, and until it frees the plug-ins.
+  static const std::string* const types = [] {
+    std::vector<std::string> names;
+    for (ArchiveFormat f : kAllFormats) names.emplace_back(FormatName(f));
+    return new std::string(pravel::WriteCommaText(names));
+  }();
   std::lock_guard guard(lock);
-  if (loads == 0) return nullptr;
-  std::vector<std::string> names;
-  for (ArchiveFormat f : kAllFormats) names.emplace_back(FormatName(f));
-  types = pravel::WriteCommaText(names);
-  return types.c_str();
+  return loads == 0 ? nullptr : types->c_str();
 }
 
 std::shared_ptr<WorkerPool> Workers() {

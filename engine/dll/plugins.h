@@ -15,7 +15,7 @@ void Free();
 bool Loaded();
 
 // The type names as comma text, in a buffer of the engine's that stays valid
-// until the next call or the last Free; null while nothing is loaded.
+// and unchanged for as long as the engine is loaded; null while no plug-ins are.
 const char* ArchiveTypes();
 
 // One worker per processor the process may run on, started as the first

@@ -9,10 +9,11 @@
 namespace ostrel {
 namespace {
 
-[[noreturn]] void Fail(const std::string& what, const std::string& path) {
-  const DWORD error = GetLastError();
-  throw ArchiveError(what + " " + path + " (error " + std::to_string(error) + ")");
+[[noreturn]] void Fail(const std::string& what, const std::string& path, DWORD error) {
+  throw ArchiveError(what + " " + path + " (error " + std::to_string(error) + ")", static_cast<int>(error));
 }
+
+[[noreturn]] void Fail(const std::string& what, const std::string& path) { Fail(what, path, GetLastError()); }
 
 // 100-ns intervals since 1601 to seconds since 1970, rounded down.
 int64_t UnixTime(const FILETIME& ft) {
@@ -29,10 +30,7 @@ pravel::FileHandle OpenForReading(const std::string& path) {
   pravel::FileHandle file(CreateFileW(Wide(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                                       OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
   if (!file) Fail("cannot open", path);
-  if (GetFileType(file.Get()) != FILE_TYPE_DISK) {
-    SetLastError(ERROR_INVALID_PARAMETER);
-    Fail("not a regular file:", path);
-  }
+  if (GetFileType(file.Get()) != FILE_TYPE_DISK) Fail("not a regular file:", path, ERROR_INVALID_PARAMETER);
   return file;
 }
 
@@ -77,6 +75,10 @@ class WinInput final : public InputFile {
 class WinOutput final : public OutputFile {
  public:
   explicit WinOutput(std::string target) : target_(std::move(target)) {
+    // A folder at the target would refuse the archive only at the end.
+    const DWORD existing = GetFileAttributesW(Wide(target_).c_str());
+    if (existing != INVALID_FILE_ATTRIBUTES && (existing & FILE_ATTRIBUTE_DIRECTORY))
+      Fail("cannot replace the folder", target_, ERROR_ACCESS_DENIED);
     const std::wstring folder = Wide(target_.substr(0, target_.size() - ArchiveName(target_).size()));
     wchar_t temp[MAX_PATH];
     if (!GetTempFileNameW(folder.empty() ? L"." : folder.c_str(), L"ost", 0, temp))
@@ -85,8 +87,10 @@ class WinOutput final : public OutputFile {
     file_ = pravel::FileHandle(
         CreateFileW(temp, GENERIC_WRITE, 0, nullptr, TRUNCATE_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file_) {
+      // The cause first: deleting the file sets an error of its own.
+      const DWORD error = GetLastError();
       DeleteFileW(temp_.c_str());
-      Fail("cannot open", pravel::WideToUtf8(temp_));
+      Fail("cannot open", pravel::WideToUtf8(temp_), error);
     }
   }
   ~WinOutput() override {
@@ -116,10 +120,8 @@ class WinOutput final : public OutputFile {
     file_.Reset();
     // Windows refuses to replace a read-only file; say so on every system.
     const DWORD attributes = GetFileAttributesW(Wide(target_).c_str());
-    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY)) {
-      SetLastError(ERROR_ACCESS_DENIED);
-      Fail("cannot replace the read-only", target_);
-    }
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY))
+      Fail("cannot replace the read-only", target_, ERROR_ACCESS_DENIED);
     if (!MoveFileExW(temp_.c_str(), Wide(target_).c_str(), MOVEFILE_REPLACE_EXISTING)) Fail("cannot replace", target_);
     committed_ = true;
   }
@@ -145,10 +147,7 @@ std::unique_ptr<InputFile> OpenWinInput(const std::string& path) {
   // refuses what is not a disk file.
   WIN32_FILE_ATTRIBUTE_DATA data;
   if (!GetFileAttributesExW(Wide(path).c_str(), GetFileExInfoStandard, &data)) Fail("cannot open", path);
-  if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
-    SetLastError(ERROR_INVALID_PARAMETER);
-    Fail("not a regular file:", path);
-  }
+  if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) Fail("not a regular file:", path, ERROR_INVALID_PARAMETER);
   LARGE_INTEGER size;
   FILETIME written = data.ftLastWriteTime;
   size.LowPart = data.nFileSizeLow;
@@ -160,6 +159,23 @@ std::unique_ptr<InputFile> OpenWinInput(const std::string& path) {
       Fail("cannot examine", path);
   }
   return std::make_unique<WinInput>(path, static_cast<uint64_t>(size.QuadPart), UnixTime(written));
+}
+
+FileList OpenWinInputs(const std::vector<std::string>& paths) {
+  FileList files;
+  std::vector<std::string> seen;
+  for (const std::string& path : paths) {
+    files.push_back(OpenWinInput(path));
+    char full[MAX_PATH];
+    const DWORD n = GetFullPathNameA(path.c_str(), MAX_PATH, full, nullptr);
+    std::string key = n && n < MAX_PATH ? std::string(full, n) : path;
+    CharUpperBuffA(key.data(), static_cast<DWORD>(key.size()));
+    for (const std::string& other : seen) {
+      if (other == key) Fail("listed twice:", path, ERROR_INVALID_PARAMETER);
+    }
+    seen.push_back(std::move(key));
+  }
+  return files;
 }
 
 std::unique_ptr<OutputFile> CreateWinOutput(const std::string& target) { return std::make_unique<WinOutput>(target); }

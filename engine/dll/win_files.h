@@ -3,6 +3,7 @@
 // UTF-8, so that any name Windows can hold arrives exactly.
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "archive/input.h"
 #include "archive/output.h"
@@ -13,6 +14,10 @@ namespace ostrel {
 // when it is missing or a folder; its reader throws when it cannot be opened
 // for reading or is not a disk file.
 std::unique_ptr<InputFile> OpenWinInput(const std::string& path);
+
+// Each of `paths`, as OpenWinInput opens it; the same file twice (by its full
+// path, whatever its case) is refused: its entries would stand for one file twice.
+FileList OpenWinInputs(const std::vector<std::string>& paths);
 
 // A new file in the target's folder, moved over `target` by Commit.
 std::unique_ptr<OutputFile> CreateWinOutput(const std::string& target);

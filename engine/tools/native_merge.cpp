@@ -52,8 +52,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   try {
-    ostrel::FileList files;
-    for (; arg < argc; ++arg) files.push_back(ostrel::OpenPosixInput(argv[arg]));
+    const ostrel::FileList files = ostrel::OpenPosixInputs(std::vector<std::string>(argv + arg, argv + argc));
     const auto start = std::chrono::steady_clock::now();
     auto out = ostrel::CreatePosixOutput(archive);
     std::optional<ostrel::WorkerPool> pool;

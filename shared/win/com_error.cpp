@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <cstdio>
+#include <new>
 
 namespace pravel {
 namespace {
@@ -34,6 +35,7 @@ ComError::ComError(HRESULT hr, const std::string& message)
     : Error(message.empty() ? SystemMessage(hr) : message, hr) {}
 
 HRESULT HresultOf(const std::exception& e) {
+  if (dynamic_cast<const std::bad_alloc*>(&e)) return E_OUTOFMEMORY;
   if (auto* error = dynamic_cast<const Error*>(&e); error && FAILED(error->hr())) return error->hr();
   return E_UNEXPECTED;
 }

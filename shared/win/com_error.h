@@ -31,7 +31,7 @@ inline void Check(HRESULT hr) {
 }
 
 // The HRESULT a boundary returns for a failure: its own when it carries a COM
-// failure code, E_UNEXPECTED otherwise.
+// failure code, E_OUTOFMEMORY for std::bad_alloc, E_UNEXPECTED otherwise.
 HRESULT HresultOf(const std::exception& e);
 
 }  // namespace pravel

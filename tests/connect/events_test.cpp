@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "application.h"
+#include "debug_output.h"
 #include "lent_object.h"
 #include "options_pages.h"
 #include "reference_count.h"
@@ -326,12 +327,18 @@ TEST_F(ApplicationEvents, AFailingHandlerEndsTheEventQuietlyAndCancelKeepsItsVal
   };
   events.OnOptionsPagesAdd = [](TOutlookApplication&, PropertyPages*) { throw 42; };
   VARIANT_BOOL cancel = VARIANT_FALSE;
+  pravel::test::DebugOutput trace;
   EXPECT_EQ(app.ItemSend(&item, cancel), S_OK);
   EXPECT_EQ(cancel, VARIANT_FALSE);
   standin::OptionsPages pages;
   EXPECT_EQ(app.OptionsPagesAdd(&pages), S_OK);
   EXPECT_EQ(item.References(), 0);
   EXPECT_EQ(pages.References(), 0);
+  // Each failure swallowed is one trace line.
+  EXPECT_EQ(trace.Lines(), (std::vector<std::string>{
+                               "Pravel: an Outlook event failed (HRESULT 0x8000FFFF): handler failed\n",
+                               "Pravel: an Outlook event failed (HRESULT 0x8000FFFF): an exception that is not a "
+                               "std::exception\n"}));
 }
 
 TEST_F(ApplicationEvents, InterfaceArgumentsAreLentForTheCallOnly) {

@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "OstrelAPI.h"
 #include "file_version.h"
@@ -31,6 +34,31 @@ TEST(EngineTypes, StayWhileAnyLoadIsUnfreed) {
   FreePlugIns();
   LoadPlugIns();
   EXPECT_STREQ(GetCompressibleArchives(), "ZIP,TAR,TGZ");
+  FreePlugIns();
+  EXPECT_EQ(GetCompressibleArchives(), nullptr);
+}
+
+// The text a caller holds stays, unchanged at its place, while other threads
+// ask for it and other users load and free the plug-ins.
+TEST(EngineTypes, TheTextHeldStaysWhileOthersAskLoadAndFree) {
+  LoadPlugIns();
+  const char* held = GetCompressibleArchives();
+  ASSERT_NE(held, nullptr);
+  std::vector<std::thread> askers;
+  std::atomic<int> moved{0};
+  for (int t = 0; t < 8; ++t) {
+    askers.emplace_back([&] {
+      for (int i = 0; i < 2000; ++i) {
+        LoadPlugIns();
+        if (GetCompressibleArchives() != held) moved++;
+        FreePlugIns();
+      }
+    });
+  }
+  for (auto& a : askers) a.join();
+  EXPECT_EQ(moved, 0);
+  EXPECT_STREQ(held, "ZIP,TAR,TGZ");
+  EXPECT_EQ(GetCompressibleArchives(), held);
   FreePlugIns();
   EXPECT_EQ(GetCompressibleArchives(), nullptr);
 }

@@ -1,13 +1,16 @@
 // Every way CreateMergedArchive can fail returns 0, leaves no file at the
 // archive path and keeps a file that was there before; no temporary file
-// stays behind.
+// stays behind; GetLastError gives the cause, and one trace line says it.
 #include <windows.h>
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
 
 #include "OstrelAPI.h"
+#include "debug_output.h"
 #include "dll_test_util.h"
 #include "temp_dir.h"
 #include "text/comma_text.h"
@@ -26,8 +29,22 @@ struct Failure {
   // Makes the case's file list (comma text) in `dir`; may keep handles open
   // in `held` for as long as the call runs.
   std::function<std::string(const TempDir& dir, std::vector<pravel::FileHandle>& held)> files;
+  DWORD error;  // what GetLastError gives after the call
   const char* archive = "attachment.zip";
+  // The archive in a folder of the Unix side's fault files (fault_files.sh)
+  // instead of the case's own; the case is skipped where it is missing.
+  const char* faultFolder = nullptr;
+  // A file the case needs from the system; the case is skipped without it.
+  const char* needs = nullptr;
 };
+
+// The Unix side's fault files, as Windows names them.
+std::string FaultFile(const std::string& name) {
+  const char* dir = std::getenv("OSTREL_FAULT_FILES");
+  std::string path = std::string("Z:") + (dir ? dir : "/nonexistent") + "/" + name;
+  for (char& c : path) c = c == '/' ? '\\' : c;
+  return path;
+}
 
 pravel::FileHandle Open(const std::string& path, DWORD access, DWORD share) {
   return pravel::FileHandle(CreateFileA(path.c_str(), access, share, nullptr, OPEN_EXISTING, 0, nullptr));
@@ -36,35 +53,58 @@ pravel::FileHandle Open(const std::string& path, DWORD access, DWORD share) {
 std::string One(const std::string& path) { return pravel::WriteCommaText({path}); }
 
 const Failure kFailures[] = {
-    {"empty list", [](const TempDir&, auto&) { return std::string(); }},
-    {"only blanks", [](const TempDir&, auto&) { return std::string("  \t "); }},
-    {"empty item", [](const TempDir& d, auto&) { return d.Write("a.txt", "a") + ","; }},
+    {"empty list", [](const TempDir&, auto&) { return std::string(); }, ERROR_INVALID_PARAMETER},
+    {"only blanks", [](const TempDir&, auto&) { return std::string("  \t "); }, ERROR_INVALID_PARAMETER},
+    {"empty item", [](const TempDir& d, auto&) { return d.Write("a.txt", "a") + ","; }, ERROR_PATH_NOT_FOUND},
     {"missing file",
-     [](const TempDir& d, auto&) { return pravel::WriteCommaText({d.Write("a.txt", "a"), d.path() + "gone.txt"}); }},
+     [](const TempDir& d, auto&) { return pravel::WriteCommaText({d.Write("a.txt", "a"), d.path() + "gone.txt"}); },
+     ERROR_FILE_NOT_FOUND},
     {"folder as a file",
      [](const TempDir& d, auto&) {
        CreateDirectoryA((d.path() + "folder").c_str(), nullptr);
        return One(d.path() + "folder");
-     }},
+     },
+     ERROR_INVALID_PARAMETER},
     {"file held open by another without sharing",
      [](const TempDir& d, auto& held) {
        const std::string file = d.Write("locked.txt", "locked");
        held.push_back(Open(file, GENERIC_READ | GENERIC_WRITE, 0));
        return pravel::WriteCommaText({d.Write("a.txt", "a"), file});
-     }},
+     },
+     ERROR_SHARING_VIOLATION},
     // Listed with no bytes, it turns out to have some when read: the archive
     // is already being written then.
     {"file that changes while it is read",
      [](const TempDir& d, auto&) {
        return pravel::WriteCommaText({d.Write("a.txt", std::string(3 << 20, 'a')), "Z:\\proc\\self\\status"});
-     }},
+     },
+     ERROR_INVALID_DATA},
+    // Listed at 4,096 bytes, it has fewer when read.
+    {"file that shrinks while it is read",
+     [](const TempDir& d, auto&) {
+       return pravel::WriteCommaText({d.Write("a.txt", "a"), "Z:\\sys\\kernel\\profiling"});
+     },
+     ERROR_INVALID_DATA, "attachment.zip", nullptr, "Z:\\sys\\kernel\\profiling"},
+    {"the same file twice, in another case",
+     [](const TempDir& d, auto&) {
+       const std::string a = d.Write("twice.txt", "a");
+       return pravel::WriteCommaText({a, d.path() + "TWICE.TXT"});
+     },
+     ERROR_INVALID_PARAMETER},
+    {"a FIFO", [](const TempDir&, auto&) { return One(FaultFile("fifo")); }, ERROR_INVALID_PARAMETER},
+    {"a device", [](const TempDir&, auto&) { return One("Z:\\dev\\zero"); }, ERROR_INVALID_PARAMETER},
+    {"a dangling link", [](const TempDir&, auto&) { return One(FaultFile("dangling")); }, ERROR_FILE_NOT_FOUND},
+    {"the target's volume fills up",
+     [](const TempDir& d, auto&) { return One(d.Write("big.bin", std::string(600 * 1024, 'x'))); }, ERROR_DISK_FULL,
+     "attachment.tar", "small volume"},
     {"extension it cannot create", [](const TempDir& d, auto&) { return One(d.Write("a.txt", "a")); },
-     "attachment.rar"},
-    {"no extension", [](const TempDir& d, auto&) { return One(d.Write("a.txt", "a")); }, "attachment"},
+     ERROR_INVALID_PARAMETER, "attachment.rar"},
+    {"no extension", [](const TempDir& d, auto&) { return One(d.Write("a.txt", "a")); }, ERROR_INVALID_PARAMETER,
+     "attachment"},
     {"type name before another extension", [](const TempDir& d, auto&) { return One(d.Write("a.txt", "a")); },
-     "attachment.zip.tmp"},
+     ERROR_INVALID_PARAMETER, "attachment.zip.tmp"},
     {"target folder missing", [](const TempDir& d, auto&) { return One(d.Write("a.txt", "a")); },
-     "missing\\attachment.zip"},
+     ERROR_DIRECTORY, "missing\\attachment.zip"},
 };
 
 class EngineFailure : public testing::Test {
@@ -79,17 +119,37 @@ TEST_F(EngineFailure, ReturnsZeroLeavesNothingAndKeepsTheEarlierArchive) {
       TempDir dir;
       std::vector<pravel::FileHandle> held;
       const std::string files = f.files(dir, held);
-      const std::string archive = dir.path() + f.archive;
+      const std::string folder = f.faultFolder ? FaultFile(f.faultFolder) + "\\" : dir.path();
+      if ((f.faultFolder && !pravel::test::FolderExists(folder)) || (f.needs && !pravel::test::FileExists(f.needs))) {
+        std::printf("skipped (cannot be made here): %s\n", f.what);
+        continue;
+      }
+      const std::string archive = folder + f.archive;
       const bool canHoldEarlier = std::string(f.archive).find('\\') == std::string::npos;
       if (earlier && !canHoldEarlier) continue;
-      if (earlier) dir.Write(f.archive, kEarlier);
-      const std::vector<std::string> before = test::FolderEntries(dir.path());
+      if (earlier) {
+        pravel::FileHandle file(CreateFileA(archive.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
+        DWORD put = 0;
+        WriteFile(file.Get(), kEarlier, sizeof kEarlier - 1, &put, nullptr);
+      }
+      const std::vector<std::string> before = test::FolderEntries(folder);
       const std::string what = std::string(f.what) + (earlier ? ", earlier archive" : "");
 
+      pravel::test::DebugOutput trace;
+      SetLastError(0);
       EXPECT_EQ(CreateMergedArchive(archive.c_str(), 0, files.c_str(), "Shell"), 0) << what;
-      EXPECT_EQ(test::FolderEntries(dir.path()), before) << what;
+      const DWORD error = GetLastError();
+      EXPECT_EQ(error, f.error) << what;
+      const auto lines = trace.Lines();
+      EXPECT_EQ(lines.size(), 1u) << what;
+      if (!lines.empty()) {
+        EXPECT_EQ(lines[0].rfind("Pravel: CreateMergedArchive failed (error " + std::to_string(f.error) + "): ", 0), 0u)
+            << what << ": " << lines[0];
+      }
+      EXPECT_EQ(test::FolderEntries(folder), before) << what;
       if (earlier) {
         EXPECT_EQ(ReadFile(archive), kEarlier) << what;
+        DeleteFileA(archive.c_str());
       } else {
         EXPECT_FALSE(pravel::test::FileExists(archive)) << what;
       }

@@ -149,11 +149,12 @@ TEST_F(EngineMerge, ReplacesAnEarlierArchive) {
   EXPECT_EQ(test::Names(archive), std::vector<std::string>{"new.txt"});
 }
 
-TEST_F(EngineMerge, AFileListedTwiceEntersTwice) {
+// Two entries for one file would stand for two files: the list is refused.
+TEST_F(EngineMerge, AFileListedTwiceIsRefused) {
   const std::string file = dir_.Write("twice.txt", "twice");
   const std::string archive = dir_.path() + "attachment.zip";
-  ASSERT_TRUE(test::Merge(archive, {file, file}));
-  EXPECT_EQ(test::Names(archive), (std::vector<std::string>{"twice.txt", "twice.txt"}));
+  EXPECT_FALSE(test::Merge(archive, {file, file}));
+  EXPECT_FALSE(pravel::test::FileExists(archive));
 }
 
 }  // namespace

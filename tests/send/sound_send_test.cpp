@@ -4,6 +4,7 @@
 // folder.
 #include <gtest/gtest.h>
 
+#include "debug_output.h"
 #include "registry_util.h"
 #include "send_handler.h"
 #include "send_fixture.h"
@@ -34,6 +35,14 @@ void BlockName(const std::string& path, const std::string& name) {
 }
 
 using SoundSend = SendTest;
+
+// Whether one of the lines traced starts with `start`.
+bool Traced(const DebugOutput& trace, const std::string& start) {
+  for (const std::string& line : trace.Lines()) {
+    if (line.rfind(start, 0) == 0) return true;
+  }
+  return false;
+}
 
 TEST_F(SoundSend, AnAttachmentThatCannotBeCopiedStaysOnTheItem) {
   StoreArchiveType("ZIP");
@@ -101,9 +110,12 @@ TEST_F(SoundSend, AFailureBeforeTheArchiveIsAttachedPutsEverythingBack) {
     const auto before = ReceivedBy(item.Get());
     for (const Fault& f : c.faults) item->PlanFault(f);
     if (c.hook) item->OnCall(c.hookMember, c.hook);
+    DebugOutput trace;
     EXPECT_EQ(Send(item.Get(), 0), 0);
     // Every attachment in its place, under its name, with its content.
     EXPECT_EQ(ReceivedBy(item.Get()), before);
+    // The failure the handler swallowed is traced.
+    EXPECT_TRUE(Traced(trace, "Pravel: the send handler failed (HRESULT 0x"));
   }
 }
 
@@ -166,7 +178,9 @@ TEST_F(SoundSend, AFailingNoteLeavesTheArchiveWithoutTheNote) {
         if (ExtractFileName(source) == "attachment.ZIP") BlockName(source, "attachment.html");
       });
     }
+    DebugOutput trace;
     EXPECT_EQ(Send(item.Get(), 0), 0);
+    EXPECT_TRUE(Traced(trace, "Pravel: the send's extraction note failed (HRESULT 0x"));
     const auto after = item->Attachments();
     ASSERT_EQ(after.size(), 2u);
     EXPECT_EQ(after[0].displayName, kArchiveShown);

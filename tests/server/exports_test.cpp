@@ -8,6 +8,7 @@
 #include "PvOutlook_TLB.h"
 #include "add_in_library.h"
 #include "aggregator.h"
+#include "debug_output.h"
 #include "message_box_watcher.h"
 #include "registry_util.h"
 #include "settings.h"
@@ -38,6 +39,44 @@ TEST_F(Server, AClassItDoesNotServeIsNotAvailable) {
   void* object = reinterpret_cast<void*>(1);
   EXPECT_EQ(dll.GetClassObject(IID_IDTExtensibility2, IID_IClassFactory, &object), CLASS_E_CLASSNOTAVAILABLE);
   EXPECT_EQ(object, nullptr);
+}
+
+struct FactoryAsk {
+  const AddInLibrary* dll;
+  HANDLE go;
+  HRESULT hr = E_FAIL;
+  IClassFactory* factory = nullptr;
+};
+
+DWORD WINAPI AskAfterTheStart(void* p) {
+  auto& ask = *static_cast<FactoryAsk*>(p);
+  WaitForSingleObject(ask.go, INFINITE);
+  ask.hr = ask.dll->GetClassObject(CLSID_Pravel, IID_IClassFactory, reinterpret_cast<void**>(&ask.factory));
+  return 0;
+}
+
+// The server is made on first use, not while the loader holds its lock:
+// threads that ask at once, before anything else, get the same factory.
+TEST_F(Server, ThreadsThatAskFirstAtOnceGetTheSameFactory) {
+  constexpr int kThreads = 8;
+  HANDLE go = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+  FactoryAsk asks[kThreads];
+  HANDLE threads[kThreads];
+  for (int i = 0; i < kThreads; ++i) {
+    asks[i].dll = &dll;
+    asks[i].go = go;
+    threads[i] = CreateThread(nullptr, 0, &AskAfterTheStart, &asks[i], 0, nullptr);
+  }
+  SetEvent(go);
+  WaitForMultipleObjects(kThreads, threads, TRUE, INFINITE);
+  for (int i = 0; i < kThreads; ++i) {
+    CloseHandle(threads[i]);
+    EXPECT_EQ(asks[i].hr, S_OK);
+    EXPECT_EQ(asks[i].factory, asks[0].factory);
+    if (asks[i].factory) asks[i].factory->Release();
+  }
+  CloseHandle(go);
+  EXPECT_EQ(dll.CanUnloadNow(), S_OK);
 }
 
 TEST_F(Server, EachClassObjectIsAClassFactory) {
@@ -114,8 +153,14 @@ TEST_F(Server, ACreationErrorIsShownAndGivesUnexpected) {
   ComPtr<IClassFactory> factory = Factory(CLSID_ToolsOptionsPage);
   MessageBoxWatcher boxes("DAX Error");
   void* object = reinterpret_cast<void*>(1);
+  DebugOutput trace;
   EXPECT_EQ(factory->CreateInstance(nullptr, IID_IUnknown, &object), E_UNEXPECTED);
   EXPECT_EQ(object, nullptr);
+  // And the failure is traced, once.
+  const auto lines = trace.Lines();
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0].rfind("Pravel: CreateInstance failed (HRESULT 0x", 0), 0u) << lines[0];
+  EXPECT_NE(lines[0].find("Invalid data type for 'note'"), std::string::npos) << lines[0];
   const auto shown = boxes.Boxes();
   ASSERT_EQ(shown.size(), 1u);
   // The message ends in a quote, which sorts before ".": no period is added.

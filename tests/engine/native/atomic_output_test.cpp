@@ -73,13 +73,9 @@ TEST(AtomicArchive, ATargetThatCannotBeWrittenFails) {
   test::TempFolder folder;
   EXPECT_THROW(CreatePosixOutput(folder / "missing folder/attachment.zip"), ArchiveError);
 
-  // A folder where the archive should go: the rename fails at the end.
+  // A folder where the archive should go: refused before anything is written.
   std::filesystem::create_directory(folder.path() / "attachment.zip");
-  FileList files;
-  files.push_back(test::MemoryFile("a.txt", "a"));
-  auto out = CreatePosixOutput(folder / "attachment.zip");
-  EXPECT_THROW(WriteArchive(ArchiveFormat::kZip, files, 6, *out, test::Workers()), ArchiveError);
-  out.reset();
+  EXPECT_THROW(CreatePosixOutput(folder / "attachment.zip"), ArchiveError);
   EXPECT_EQ(folder.Entries(), std::vector<std::string>{"attachment.zip"});
   EXPECT_TRUE(std::filesystem::is_empty(folder.path() / "attachment.zip"));
 }

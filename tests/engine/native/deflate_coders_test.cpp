@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "archive/bit_writer.h"
 #include "archive/chunk_coder.h"
 #include "archive/huffman.h"
 #include "archive/literal_blocks.h"
@@ -92,6 +93,18 @@ TEST(Huffman, CodesAreCompleteAndWithinTheLimit) {
       }
     }
   }
+}
+
+// The end the coders check before each block: the bits pending and the words
+// stored past the last byte count against it.
+TEST(BitWriter, FitsCountsPendingBitsAndTheSlack) {
+  uint8_t buffer[16];
+  BitWriter bits(buffer, sizeof buffer);
+  EXPECT_TRUE(bits.Fits(64));
+  EXPECT_FALSE(bits.Fits(65));
+  bits.Put(1, 3);
+  EXPECT_TRUE(bits.Fits(61));
+  EXPECT_FALSE(bits.Fits(62));
 }
 
 TEST(MatchCoder, EveryLevelGivesBackTheBytes) {
@@ -220,6 +233,65 @@ TEST(ChunkCoder, ChunksCodedApartJoinIntoOneStream) {
       ByteBuffer stream;
       Join(level, in.data, kChunk, stream);
       EXPECT_EQ(Inflate(stream, in.data.size()), in.data) << in.what << ", level " << level;
+    }
+  }
+}
+
+// Inputs at and around each coder's worst case: random bytes, whose every
+// block comes out stored (the most a coder writes), random bytes behind a
+// repetitive head, and sizes at the match coder's blocks (16,383 symbols),
+// stored blocks (65,535 bytes), literal blocks (32 KiB) and the chunk. Each
+// coder, from a fresh buffer so that the sanitizer sees its end, must give an
+// stream that inflates back to the bytes, whether it ends the stream or not.
+std::vector<std::pair<std::string, std::string>> WorstCases() {
+  std::vector<std::pair<std::string, std::string>> cases;
+  for (size_t size : {size_t{16383}, size_t{16384}, size_t{32768}, size_t{65535}, size_t{65536}, size_t{114682},
+                      size_t{7 * 16383 - 1}, size_t{256 * 1024 - 1}, size_t{256 * 1024}})
+    cases.emplace_back("random, " + std::to_string(size) + " bytes", Incompressible(size));
+  cases.emplace_back("random behind a repetitive head", Compressible(3000) + Incompressible(256 * 1024 - 3000));
+  cases.emplace_back("random with a few short repeats", [] {
+    std::string s = Incompressible(256 * 1024);
+    for (size_t at = 0; at + 4096 <= s.size(); at += 64 * 1024)
+      for (size_t r = 1; r <= 24; ++r) s.replace(at + r * 150, 6, s.substr(at, 6));
+    return s;
+  }());
+  return cases;
+}
+
+// A piece that does not end the stream is closed by a final empty stored block.
+std::string InflatePiece(const ByteBuffer& piece, bool last, size_t expected) {
+  if (last) return Inflate(piece, expected);
+  std::string stream(reinterpret_cast<const char*>(piece.data()), piece.size());
+  stream += std::string("\x01\x00\x00\xff\xff", 5);
+  return Inflate(Bytes(stream), stream.size(), expected);
+}
+
+TEST(Coders, WorstCasesStayInTheirBuffersAndInflateBack) {
+  const auto cases = WorstCases();
+  for (bool last : {true, false}) {
+    for (int level = 1; level <= 9; ++level) {
+      MatchCoder coder(level);
+      for (const auto& [what, data] : cases) {
+        ByteBuffer out;
+        coder.Encode(Bytes(data), data.size(), 0, last, out);
+        EXPECT_EQ(InflatePiece(out, last, data.size()), data) << what << ", level " << level << ", last " << last;
+      }
+    }
+    for (int level : {1, 6, 9}) {
+      ChunkCoder coder(level);
+      for (const auto& [what, data] : cases) {
+        ByteBuffer out;
+        if (coder.Encode(Bytes(data), data.size(), 0, last, out) == ChunkForm::kStored) continue;
+        EXPECT_LT(out.size(), StoredFormSize(data.size())) << what;
+        EXPECT_EQ(InflatePiece(out, last, data.size()), data) << what << ", chunk coder " << level;
+      }
+    }
+    LiteralCoder literals;
+    for (const auto& [what, data] : cases) {
+      literals.Plan(Bytes(data), data.size());
+      ByteBuffer out;
+      if (!literals.Encode(Bytes(data), data.size(), last, out)) continue;
+      EXPECT_EQ(InflatePiece(out, last, data.size()), data) << what << ", literal coder";
     }
   }
 }

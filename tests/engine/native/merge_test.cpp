@@ -91,6 +91,20 @@ TEST(Merge, ZipFlagsOnlyNamesThatAreUtf8) {
   EXPECT_EQ(std::system(check.c_str()), 0) << check;
 }
 
+// The 20 bytes before ZIP's end record are where readers look for a ZIP64
+// locator: a last name that ends in one's signature (control characters are
+// allowed in names here) must not be taken for it. Python's zipfile refused
+// such an archive as spanning disks.
+TEST(Merge, ANameEndingLikeAZip64LocatorListsBack) {
+  test::TempFolder folder;
+  FileList files;
+  files.push_back(MemoryFile("first.txt", "a"));
+  files.push_back(MemoryFile(std::string("aPK\x06\x07\x01\x01\x01\x01\x01\x01\x01"), "x"));
+  const auto entries = Merge(folder, ArchiveFormat::kZip, files);
+  ASSERT_EQ(entries.size(), 2u);
+  EXPECT_EQ(entries[1].name, files[1]->name());
+}
+
 TEST(Merge, StoresWhatDeflateDoesNotShrink) {
   const struct {
     const char* what;

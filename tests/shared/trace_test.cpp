@@ -1,0 +1,52 @@
+// The trace of a swallowed failure, and the HRESULT a COM boundary gives for it.
+#include "win/trace.h"
+
+#include <gtest/gtest.h>
+
+#include <new>
+#include <stdexcept>
+
+#include "debug_output.h"
+#include "win/com_error.h"
+
+namespace pravel {
+namespace {
+
+TEST(Trace, OneLineSaysWhereTheHresultAndTheMessage) {
+  struct Case {
+    const char* what;
+    void (*raise)();
+    HRESULT hr;
+    const char* line;
+  };
+  const Case cases[] = {
+      {"out of memory", [] { throw std::bad_alloc(); }, E_OUTOFMEMORY,
+       "Pravel: the test failed (HRESULT 0x8007000E): std::bad_alloc\n"},
+      {"a COM failure", [] { throw ComError(E_ACCESSDENIED, "refused"); }, E_ACCESSDENIED,
+       "Pravel: the test failed (HRESULT 0x80070005): refused\n"},
+      {"another exception", [] { throw std::runtime_error("broken"); }, E_UNEXPECTED,
+       "Pravel: the test failed (HRESULT 0x8000FFFF): broken\n"},
+      {"not an exception of ours", [] { throw 42; }, E_UNEXPECTED,
+       "Pravel: the test failed (HRESULT 0x8000FFFF): an exception that is not a std::exception\n"},
+  };
+  for (const Case& c : cases) {
+    test::DebugOutput trace;
+    HRESULT hr = S_OK;
+    try {
+      c.raise();
+    } catch (...) {
+      hr = TraceCaught("the test");
+    }
+    EXPECT_EQ(hr, c.hr) << c.what;
+    EXPECT_EQ(trace.Lines(), std::vector<std::string>{c.line}) << c.what;
+  }
+}
+
+TEST(Trace, AWin32ErrorIsGivenInDecimal) {
+  test::DebugOutput trace;
+  TraceWin32Failure("CreateMergedArchive", ERROR_DISK_FULL, "cannot write");
+  EXPECT_EQ(trace.Lines(), std::vector<std::string>{"Pravel: CreateMergedArchive failed (error 112): cannot write\n"});
+}
+
+}  // namespace
+}  // namespace pravel
