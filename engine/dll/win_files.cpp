@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <utility>
+
 #include "archive/sync.h"
 #include "win/utf8.h"
 #include "win/handles.h"
@@ -133,7 +135,20 @@ class WinOutput final : public OutputFile {
   bool committed_ = false;
 };
 
+// Whether two paths that differ at most in letter case name one file. Case
+// decides on some volumes (Wine's view of a Unix folder holds "Label.html"
+// and "label.html" side by side), so the files themselves are asked.
+bool SameFile(const std::string& a, const std::string& b) {
+  BY_HANDLE_FILE_INFORMATION x, y;
+  const pravel::FileHandle first = OpenForReading(a), second = OpenForReading(b);
+  if (!GetFileInformationByHandle(first.Get(), &x) || !GetFileInformationByHandle(second.Get(), &y))
+    Fail("cannot examine", a);
+  return x.dwVolumeSerialNumber == y.dwVolumeSerialNumber && x.nFileIndexHigh == y.nFileIndexHigh &&
+         x.nFileIndexLow == y.nFileIndexLow;
+}
+
 }  // namespace
+
 
 std::string ArchiveName(const std::string& path) {
   // In UTF-8 no byte of a longer character is a separator.
@@ -163,17 +178,20 @@ std::unique_ptr<InputFile> OpenWinInput(const std::string& path) {
 
 FileList OpenWinInputs(const std::vector<std::string>& paths) {
   FileList files;
-  std::vector<std::string> seen;
+  // Each path with its full form in upper case: two paths that differ there
+  // are two files.
+  std::vector<std::pair<std::wstring, const std::string*>> seen;
   for (const std::string& path : paths) {
     files.push_back(OpenWinInput(path));
-    char full[MAX_PATH];
-    const DWORD n = GetFullPathNameA(path.c_str(), MAX_PATH, full, nullptr);
-    std::string key = n && n < MAX_PATH ? std::string(full, n) : path;
-    CharUpperBuffA(key.data(), static_cast<DWORD>(key.size()));
-    for (const std::string& other : seen) {
-      if (other == key) Fail("listed twice:", path, ERROR_INVALID_PARAMETER);
+    const std::wstring wide = Wide(path);
+    wchar_t full[MAX_PATH];
+    const DWORD n = GetFullPathNameW(wide.c_str(), MAX_PATH, full, nullptr);
+    std::wstring key = n && n < MAX_PATH ? std::wstring(full, n) : wide;
+    CharUpperBuffW(key.data(), static_cast<DWORD>(key.size()));
+    for (const auto& [other, otherPath] : seen) {
+      if (other == key && SameFile(path, *otherPath)) Fail("listed twice:", path, ERROR_INVALID_PARAMETER);
     }
-    seen.push_back(std::move(key));
+    seen.emplace_back(std::move(key), &path);
   }
   return files;
 }

@@ -16,7 +16,8 @@ namespace ostrel {
 std::unique_ptr<InputFile> OpenWinInput(const std::string& path);
 
 // Each of `paths`, as OpenWinInput opens it; the same file twice (by its full
-// path, whatever its case) is refused: its entries would stand for one file twice.
+// path in any letter case, when the volume takes both for one file) is
+// refused: its entries would stand for one file twice.
 FileList OpenWinInputs(const std::vector<std::string>& paths);
 
 // A new file in the target's folder, moved over `target` by Commit.

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "OstrelAPI.h"
 #include "dll/profile.h"
 #include "dll_test_util.h"
@@ -155,6 +157,18 @@ TEST_F(EngineMerge, AFileListedTwiceIsRefused) {
   const std::string archive = dir_.path() + "attachment.zip";
   EXPECT_FALSE(test::Merge(archive, {file, file}));
   EXPECT_FALSE(pravel::test::FileExists(archive));
+}
+
+// Where letter case makes two files (a Unix folder as Wine shows it), both
+// go in: only one file named twice is refused.
+TEST_F(EngineMerge, TwoFilesWhoseNamesDifferOnlyInCaseBothEnter) {
+  const char* faultFiles = std::getenv("OSTREL_FAULT_FILES");
+  if (!faultFiles) GTEST_SKIP() << "OSTREL_FAULT_FILES names the folder that holds both";
+  std::string folder = std::string("Z:") + faultFiles + "/case/";
+  for (char& c : folder) c = c == '/' ? '\\' : c;
+  const std::string archive = dir_.path() + "attachment.zip";
+  ASSERT_TRUE(test::Merge(archive, {folder + "label.html", folder + "Label.html"}));
+  EXPECT_EQ(test::Names(archive), (std::vector<std::string>{"label.html", "Label.html"}));
 }
 
 }  // namespace
