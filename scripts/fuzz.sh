@@ -2,6 +2,7 @@
 # Runs the archive code's fuzz targets longer than the test command does:
 #   scripts/fuzz.sh                  every target, 600 seconds each, one after another
 #   scripts/fuzz.sh coders 3600      one target for an hour
+#   scripts/fuzz.sh all 60           every target, a minute each
 # PRAVEL_FUZZ_JOBS (default: half the processors) fuzzing processes run at
 # once for each target (libFuzzer's fork mode). Each starts from its seeds,
 # the regression inputs and what earlier runs found (build/fuzz/corpus/).
@@ -11,7 +12,7 @@ set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 targets=(coders parallel comma_text writers names)
 
-if [ $# -gt 0 ]; then
+if [ $# -gt 0 ] && [ "$1" != all ]; then
   if [[ ! " ${targets[*]} " =~ " $1 " ]]; then
     echo "fuzz: unknown target '$1' (${targets[*]})" >&2
     exit 2
