@@ -8,6 +8,7 @@
 #include "PvOutlook_TLB.h"
 #include "add_in_library.h"
 #include "aggregator.h"
+#include "at_once.h"
 #include "debug_output.h"
 #include "message_box_watcher.h"
 #include "registry_util.h"
@@ -41,41 +42,20 @@ TEST_F(Server, AClassItDoesNotServeIsNotAvailable) {
   EXPECT_EQ(object, nullptr);
 }
 
-struct FactoryAsk {
-  const AddInLibrary* dll;
-  HANDLE go;
-  HRESULT hr = E_FAIL;
-  IClassFactory* factory = nullptr;
-};
-
-DWORD WINAPI AskAfterTheStart(void* p) {
-  auto& ask = *static_cast<FactoryAsk*>(p);
-  WaitForSingleObject(ask.go, INFINITE);
-  ask.hr = ask.dll->GetClassObject(CLSID_Pravel, IID_IClassFactory, reinterpret_cast<void**>(&ask.factory));
-  return 0;
-}
-
 // The server is made on first use, not while the loader holds its lock:
 // threads that ask at once, before anything else, get the same factory.
 TEST_F(Server, ThreadsThatAskFirstAtOnceGetTheSameFactory) {
   constexpr int kThreads = 8;
-  HANDLE go = CreateEventA(nullptr, TRUE, FALSE, nullptr);
-  FactoryAsk asks[kThreads];
-  HANDLE threads[kThreads];
+  HRESULT results[kThreads];
+  IClassFactory* factories[kThreads] = {};
+  test::RunAtOnce(kThreads, [&](int i) {
+    results[i] = dll.GetClassObject(CLSID_Pravel, IID_IClassFactory, reinterpret_cast<void**>(&factories[i]));
+  });
   for (int i = 0; i < kThreads; ++i) {
-    asks[i].dll = &dll;
-    asks[i].go = go;
-    threads[i] = CreateThread(nullptr, 0, &AskAfterTheStart, &asks[i], 0, nullptr);
+    EXPECT_EQ(results[i], S_OK);
+    EXPECT_EQ(factories[i], factories[0]);
+    if (factories[i]) factories[i]->Release();
   }
-  SetEvent(go);
-  WaitForMultipleObjects(kThreads, threads, TRUE, INFINITE);
-  for (int i = 0; i < kThreads; ++i) {
-    CloseHandle(threads[i]);
-    EXPECT_EQ(asks[i].hr, S_OK);
-    EXPECT_EQ(asks[i].factory, asks[0].factory);
-    if (asks[i].factory) asks[i].factory->Release();
-  }
-  CloseHandle(go);
   EXPECT_EQ(dll.CanUnloadNow(), S_OK);
 }
 
