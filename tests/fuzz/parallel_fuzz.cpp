@@ -13,20 +13,12 @@
 
 #include "archive/parallel_deflate.h"
 #include "archive/parallel_gzip.h"
-#include "archive/worker_pool.h"
 #include "fuzz_input.h"
+#include "fuzz_pool.h"
 #include "inflate.h"
 
 namespace ostrel::fuzz {
 namespace {
-
-// Pools live across runs: starting threads for each would be most of a run.
-WorkerPool* Pool(unsigned workers) {
-  static std::unique_ptr<WorkerPool> pools[5];
-  if (workers <= 1) return nullptr;
-  if (!pools[workers]) pools[workers] = std::make_unique<WorkerPool>(workers);
-  return pools[workers].get();
-}
 
 struct Entry {
   std::string data;
@@ -132,7 +124,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FuzzInput in(data, size);
   const bool zip = in.Bool();
   const int level = in.Byte() % 10;
-  const unsigned workers = 1 + in.Byte() % 4;
+  const unsigned workers = 1 + in.Byte() % kMostWorkers;
   if (zip) {
     Zip(in, level, workers);
   } else {

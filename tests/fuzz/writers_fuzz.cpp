@@ -20,19 +20,12 @@
 #include "archive/listing.h"
 #include "archive/merge.h"
 #include "archive/posix_files.h"
-#include "archive/worker_pool.h"
 #include "fuzz_input.h"
+#include "fuzz_pool.h"
 #include "inflate.h"
 
 namespace ostrel::fuzz {
 namespace {
-
-WorkerPool* Pool(unsigned workers) {
-  static std::unique_ptr<WorkerPool> pools[5];
-  if (workers <= 1) return nullptr;
-  if (!pools[workers]) pools[workers] = std::make_unique<WorkerPool>(workers);
-  return pools[workers].get();
-}
 
 std::string ReadAll(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -126,7 +119,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FuzzInput in(data, size);
   const ArchiveFormat format = kAllFormats[in.Byte() % std::size(kAllFormats)];
   const int level = in.Byte() % 10;
-  const unsigned workers = 1 + in.Byte() % 4;
+  const unsigned workers = 1 + in.Byte() % kMostWorkers;
   FileList files;
   size_t total = 0;
   for (size_t i = 1 + in.Byte() % 6; i > 0 && total < 3 * kChunkSize; --i) {
