@@ -18,29 +18,52 @@ namespace {
 using AtlAxWinInitFn = BOOL(WINAPI*)();
 using AtlAxGetControlFn = HRESULT(WINAPI*)(HWND, IUnknown**);
 
+// Wine's ATL host, as containers other than Outlook host a control: a window
+// of class AtlAxWin makes the control that its title names.
+struct AtlHostWindow {
+  AtlHostWindow() {
+    HMODULE atl = LoadLibraryA("atl.dll");
+    if (!atl) return;
+    init = reinterpret_cast<AtlAxWinInitFn>(reinterpret_cast<void*>(GetProcAddress(atl, "AtlAxWinInit")));
+    getControl = reinterpret_cast<AtlAxGetControlFn>(reinterpret_cast<void*>(GetProcAddress(atl, "AtlAxGetControl")));
+  }
+  ~AtlHostWindow() { Close(); }
+  bool Loaded() const { return init && getControl; }
+
+  // A host window of the page's size for `progId`, in a top-level window of its own.
+  HWND Host(const wchar_t* progId) {
+    top = CreateWindowExA(0, "Static", "ATL host", WS_POPUP | WS_VISIBLE, 0, 0, 500, 450, nullptr, nullptr, nullptr,
+                          nullptr);
+    return CreateWindowExW(0, L"AtlAxWin", progId, WS_CHILD | WS_VISIBLE, 10, 10, 411, 376, top, nullptr, nullptr,
+                           nullptr);
+  }
+  // Destroys the windows: the host releases its control.
+  void Close() {
+    if (top) DestroyWindow(top);
+    top = nullptr;
+  }
+
+  AtlAxWinInitFn init = nullptr;
+  AtlAxGetControlFn getControl = nullptr;
+  HWND top = nullptr;
+};
+
 TEST(AtlHost, HostsThePageByItsProgId) {
   fake_engine::Offer("ZIP,TAR,TGZ");
   SetSettings("TAR", "yes");
   const long before = ObjectCount();
   RegisteredPageClass registered;
 
-  HMODULE atl = LoadLibraryA("atl.dll");
-  ASSERT_NE(atl, nullptr);
-  auto init = reinterpret_cast<AtlAxWinInitFn>(reinterpret_cast<void*>(GetProcAddress(atl, "AtlAxWinInit")));
-  auto getControl =
-      reinterpret_cast<AtlAxGetControlFn>(reinterpret_cast<void*>(GetProcAddress(atl, "AtlAxGetControl")));
-  ASSERT_TRUE(init && getControl);
-  ASSERT_TRUE(init());
+  AtlHostWindow atl;
+  ASSERT_TRUE(atl.Loaded());
+  ASSERT_TRUE(atl.init());
 
-  HWND top = CreateWindowExA(0, "Static", "ATL host", WS_POPUP | WS_VISIBLE, 0, 0, 500, 450, nullptr, nullptr,
-                             nullptr, nullptr);
-  HWND host = CreateWindowExW(0, L"AtlAxWin", L"PvOutlook.ToolsOptionsPage", WS_CHILD | WS_VISIBLE, 10, 10, 411,
-                              376, top, nullptr, nullptr, nullptr);
+  HWND host = atl.Host(L"PvOutlook.ToolsOptionsPage");
   ASSERT_NE(host, nullptr);
   PumpMessages(100);
   {
     ComPtr<IUnknown> control;
-    ASSERT_EQ(getControl(host, control.Put()), S_OK);
+    ASSERT_EQ(atl.getControl(host, control.Put()), S_OK);
     ASSERT_TRUE(control);
     EXPECT_EQ(ObjectCount() - before, 1);
 
@@ -71,7 +94,7 @@ TEST(AtlHost, HostsThePageByItsProgId) {
     EXPECT_TRUE(IsWindowVisible(page->Control("Button1")));
   }
   // Destroying the host releases the control, and the form goes with it.
-  DestroyWindow(top);
+  atl.Close();
   PumpMessages(100);
   EXPECT_EQ(ObjectCount() - before, 0);
   DeleteTree(HKEY_LOCAL_MACHINE, settings::kKeyPath);
@@ -82,23 +105,16 @@ TEST(AtlHost, HostsTheRulesPageByItsProgId) {
   SetString(HKEY_LOCAL_MACHINE, settings::kKeyPath, rules::kMinSizeValue, "48");
   const long before = ObjectCount();
   RegisteredRulesPageClass registered;
-  HMODULE atl = LoadLibraryA("atl.dll");
-  ASSERT_NE(atl, nullptr);
-  auto init = reinterpret_cast<AtlAxWinInitFn>(reinterpret_cast<void*>(GetProcAddress(atl, "AtlAxWinInit")));
-  auto getControl =
-      reinterpret_cast<AtlAxGetControlFn>(reinterpret_cast<void*>(GetProcAddress(atl, "AtlAxGetControl")));
-  ASSERT_TRUE(init && getControl);
+  AtlHostWindow atl;
+  ASSERT_TRUE(atl.Loaded());
   // The host's window class is registered once per process, by the test above.
-  init();
-  HWND top = CreateWindowExA(0, "Static", "ATL host", WS_POPUP | WS_VISIBLE, 0, 0, 500, 450, nullptr, nullptr,
-                             nullptr, nullptr);
-  HWND host = CreateWindowExW(0, L"AtlAxWin", L"PvOutlook.RulesPage", WS_CHILD | WS_VISIBLE, 10, 10, 411, 376, top,
-                              nullptr, nullptr, nullptr);
+  atl.init();
+  HWND host = atl.Host(L"PvOutlook.RulesPage");
   ASSERT_NE(host, nullptr);
   PumpMessages(100);
   {
     ComPtr<IUnknown> control;
-    ASSERT_EQ(getControl(host, control.Put()), S_OK);
+    ASSERT_EQ(atl.getControl(host, control.Put()), S_OK);
     ASSERT_TRUE(control);
     EXPECT_EQ(ObjectCount() - before, 1);
     EXPECT_TRUE(ComPtr<PropertyPage>::Query(control.Get()));
@@ -112,7 +128,7 @@ TEST(AtlHost, HostsTheRulesPageByItsProgId) {
     EXPECT_EQ(TextOf(page->Control("MinSize")), "48");
     EXPECT_TRUE(IsWindowVisible(page->Control("Reset")));
   }
-  DestroyWindow(top);
+  atl.Close();
   PumpMessages(100);
   EXPECT_EQ(ObjectCount() - before, 0);
   DeleteTree(HKEY_LOCAL_MACHINE, settings::kKeyPath);
