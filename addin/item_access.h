@@ -4,10 +4,12 @@
 // and the attachment anew from it by index, and no reference is kept from one
 // access to the next. Names travel as UTF-16, exactly as Outlook gives them.
 //
-// The members every Outlook has throw ComError when they fail. The ones that
-// tell what an attachment is (Type, PropertyAccessor, BodyFormat, HTMLBody)
-// are missing in older Outlooks or may fail: they answer "not known"
-// (nullopt) instead, and never fail a send.
+// The members every Outlook has throw ComError when they fail; Outlook
+// refuses even PathName or FileName for some kinds of attachment, and the
+// send then leaves that one as it came. The ones that tell what an
+// attachment is (Type, PropertyAccessor, BodyFormat, HTMLBody) are missing in
+// older Outlooks or may fail: they answer "not known" (nullopt) instead, and
+// never fail a send.
 #include <oaidl.h>
 
 #include <optional>

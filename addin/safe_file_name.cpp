@@ -7,7 +7,22 @@
 namespace pravel {
 namespace {
 
-bool IsForbidden(wchar_t c) { return c < 0x20 || std::wcschr(L"<>\"|?*", c) != nullptr; }
+bool IsForbidden(wchar_t c) { return c < 0x20 || std::wcschr(L"\\/:<>\"|?*", c) != nullptr; }
+
+bool IsHighSurrogate(wchar_t c) { return c >= 0xD800 && c <= 0xDBFF; }
+bool IsLowSurrogate(wchar_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
+
+// A surrogate without its partner is no character: the engine, which takes
+// names in UTF-8, would get U+FFFD in its place and open another file.
+void ReplaceUnpairedSurrogates(std::wstring& name) {
+  for (size_t i = 0; i < name.size(); ++i) {
+    if (IsHighSurrogate(name[i]) && i + 1 < name.size() && IsLowSurrogate(name[i + 1])) {
+      ++i;
+    } else if (IsHighSurrogate(name[i]) || IsLowSurrogate(name[i])) {
+      name[i] = L'_';
+    }
+  }
+}
 
 std::wstring Upper(std::wstring_view s) {
   std::wstring upper(s);
@@ -29,14 +44,14 @@ bool IsReservedDevice(std::wstring_view base) {
 }  // namespace
 
 std::wstring SafeFileName(std::wstring_view name) {
-  const size_t separator = name.find_last_of(L"\\/:");
-  std::wstring safe(separator == std::wstring_view::npos ? name : name.substr(separator + 1));
+  std::wstring safe(name);
   for (wchar_t& c : safe) {
     if (IsForbidden(c)) c = L'_';
   }
-  // Windows drops trailing dots and blanks, so a name ending in them would
-  // land on another file.
-  for (size_t i = safe.size(); i > 0 && (safe[i - 1] == L'.' || safe[i - 1] == L' '); --i) safe[i - 1] = L'_';
+  ReplaceUnpairedSurrogates(safe);
+  // Windows drops trailing dots and blanks from a file's name, so the
+  // recipient could never get them anyway.
+  while (!safe.empty() && (safe.back() == L'.' || safe.back() == L' ')) safe.pop_back();
   if (safe.empty()) return L"_";
 
   // A device name stays one whatever extension follows, and blanks before it.
@@ -45,6 +60,11 @@ std::wstring SafeFileName(std::wstring_view name) {
   while (baseEnd > 0 && safe[baseEnd - 1] == L' ') --baseEnd;
   if (IsReservedDevice(std::wstring_view(safe).substr(0, baseEnd))) safe.insert(baseEnd, 1, L'_');
   return safe;
+}
+
+std::wstring_view FileNamePart(std::wstring_view path) {
+  const size_t separator = path.find_last_of(L"\\/:");
+  return separator == std::wstring_view::npos ? path : path.substr(separator + 1);
 }
 
 bool SameFileName(std::wstring_view a, std::wstring_view b) { return a.size() == b.size() && Upper(a) == Upper(b); }

@@ -9,12 +9,18 @@
 
 namespace pravel {
 
-// The part after the last "\", "/" or ":", with every character that a file
-// name cannot hold (control characters, < > " | ? *) and every trailing dot
-// or blank replaced by "_", and "_" put after a reserved device name (CON,
-// NUL, COM1, LPT1 ... with or without an extension). An empty result
-// becomes "_".
+// A name as a file name of its own: every character that a file name cannot
+// hold (control characters, \ / : < > " | ? *, and a UTF-16 surrogate without
+// its partner) becomes "_", trailing dots and blanks are dropped as Windows
+// drops them, and "_" goes after a reserved device name (CON, NUL, COM1,
+// LPT1 ... with or without an extension). A name with nothing left becomes
+// "_". An attachment's FileName and DisplayName are such names: an attached
+// item is named by its subject, which may well hold a colon or a slash.
 std::wstring SafeFileName(std::wstring_view name);
+
+// The part of a path after its last "\", "/" or ":". Only an attachment's
+// PathName is a path.
+std::wstring_view FileNamePart(std::wstring_view path);
 
 // Whether two names are one file's name: letter case ignored across
 // Unicode, as the file system compares them.

@@ -31,14 +31,27 @@ namespace pravel {
 namespace {
 
 constexpr wchar_t kMessageExtension[] = L".msg";
+constexpr char kBringingIn[] = "bringing in an attachment";
+constexpr char kPuttingBack[] = "putting an attachment back";
+
+// For the trace of an attachment that stays because something failed on the
+// way: which one it is, and why.
+std::string Stays(long i, const std::wstring& name, const std::string& why) {
+  std::string text = "attachment " + std::to_string(i);
+  if (!name.empty()) text += " \"" + WideToUtf8(name) + "\"";
+  return text + " stays: " + why;
+}
 
 // An attachment whose content is in the work folder, ready to be merged:
-// where it is on the item, its work copy, and the file name it goes back
-// under should it have to be put back.
+// where it is on the item, its work copy, and what it goes back as should it
+// have to be put back: its file name, the name the user saw, and whether it
+// was an attached Outlook item (which can only come back as a .msg file).
 struct WorkCopy {
   long position;
   std::wstring path;
   std::wstring fileName;
+  std::wstring displayName;
+  bool attachedItem = false;
 };
 
 // The size of a file, 0 when it cannot be asked.
@@ -46,11 +59,6 @@ uint64_t FileSize(const std::wstring& path) {
   WIN32_FILE_ATTRIBUTE_DATA data{};
   if (!GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data)) return 0;
   return (static_cast<uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
-}
-
-std::wstring FileNamePart(const std::wstring& path) {
-  const size_t separator = path.find_last_of(L"\\:");
-  return separator == std::wstring::npos ? path : path.substr(separator + 1);
 }
 
 // An attached Outlook item goes into the archive as its display name plus
@@ -76,21 +84,13 @@ class Send {
   void Run() {
     const std::vector<WorkCopy> copies = BringIn();
     if (!copies.empty()) {
-      uint64_t merged = 0;
-      for (const WorkCopy& c : copies) merged += FileSize(c.path);
-      if (!WorthMerging(merged, rules_)) return LeftAsItCame();
-      const std::wstring archive = Merge(copies);
-      const uint64_t sent = FileSize(archive);
-      if (!WorthAttaching(merged, sent, rules_)) return LeftAsItCame();
-      // Here the send is decided: every attachment merged leaves the item,
-      // and the archive is attached.
-      ReplaceByArchive(copies, archive);
-      statistics::AddCompressed(merged, sent);
+      MergeIfWorthIt(copies);
     } else if (keptByRule_) {
-      return LeftAsItCame();
+      LeftAsItCame();
     }
-    // From here the archive on the item holds everything taken off; a failing
-    // note leaves the item with the archive and without the note.
+    // The note goes with every archive of the type on the item, ours or one
+    // the user attached, whatever a rule decided for the rest. A failing note
+    // leaves the item with its archive and without the note.
     if (archiveFlag_) {
       try {
         AddExtractionNote(item_, work_, type_);
@@ -101,18 +101,38 @@ class Send {
   }
 
  private:
+  void MergeIfWorthIt(const std::vector<WorkCopy>& copies) {
+    uint64_t merged = 0;
+    for (const WorkCopy& c : copies) merged += FileSize(c.path);
+    if (!WorthMerging(merged, rules_)) return LeftAsItCame();
+    const std::wstring archive = Merge(copies);
+    const uint64_t sent = FileSize(archive);
+    if (!WorthAttaching(merged, sent, rules_)) return LeftAsItCame();
+    // Here the send is decided: every attachment merged leaves the item,
+    // and the archive is attached.
+    ReplaceByArchive(copies, archive);
+    statistics::AddCompressed(merged, sent);
+  }
+
   // Walks the attachments from the last to the first and brings the content
   // of each one that is to be merged into the work folder. The item is only
   // read. An attachment whose content cannot be brought in, or cannot be
   // read to its end, stays on the item; so do the ones that the message
-  // needs where they are (kept_attachments.h).
+  // needs where they are (kept_attachments.h), and one whose names Outlook
+  // refuses to give.
   std::vector<WorkCopy> BringIn() {
     std::vector<WorkCopy> copies;
     const InlineReferences inline_ = InlineReferences::Of(item_);
     const long n = item::AttachmentCount(item_);
     for (long i = n; i >= 1; --i) {
-      const std::wstring p = item::PathName(item_, i);
-      const std::wstring f = item::FileName(item_, i);
+      std::wstring p, f;
+      try {
+        p = item::PathName(item_, i);
+        f = item::FileName(item_, i);
+      } catch (const ComError& e) {
+        TraceFailure(kBringingIn, e.hr(), Stays(i, L"", std::string("Outlook refused its names: ") + e.what()).c_str());
+        continue;
+      }
       if (HasArchiveExtension(!p.empty() ? p : f, type_) && (!p.empty() || !f.empty())) {
         archiveFlag_ = true;
         continue;
@@ -130,40 +150,55 @@ class Send {
 
   std::optional<WorkCopy> BringIn(long i, std::optional<long> type, const std::wstring& p, const std::wstring& f) {
     if (type == olEmbeddeditem) {
-      const std::wstring name = MessageFileName(DisplayNameOr(i, f));
-      return Saved(i, name);
+      const std::wstring shown = DisplayNameOr(i, f);
+      std::optional<WorkCopy> copy = Saved(i, MessageFileName(shown), shown);
+      if (copy) copy->attachedItem = true;
+      return copy;
     }
     if (!p.empty()) {
       // A file that another program holds without sharing is not linked
       // at all: its link could not be deleted either.
-      if (!OpensForReading(p)) return std::nullopt;
-      const std::wstring name = SafeFileName(p);
+      if (!OpensForReading(p)) {
+        const DWORD error = GetLastError();
+        TraceWin32Failure(kBringingIn, error, Stays(i, p, "its file does not open for reading").c_str());
+        return std::nullopt;
+      }
+      const std::wstring name = SafeFileName(FileNamePart(p));
+      const std::wstring fileName = f.empty() ? name : SafeFileName(f);
       const std::wstring target = names_.Path(name);
       if (!LinkOrCopy(p, target) || !ReadableToItsEnd(target)) {
+        const DWORD error = GetLastError();
+        TraceWin32Failure(kBringingIn, error, Stays(i, p, "its copy could not be made or read to its end").c_str());
         DeleteFileW(target.c_str());
         return std::nullopt;
       }
-      return WorkCopy{i, target, f.empty() ? name : SafeFileName(f)};
+      return WorkCopy{i, target, fileName, DisplayNameOr(i, fileName)};
     }
-    if (!f.empty()) return Saved(i, SafeFileName(f));
+    if (!f.empty()) {
+      const std::wstring name = SafeFileName(f);
+      return Saved(i, name, DisplayNameOr(i, name));
+    }
     return std::nullopt;
   }
 
   // Attachment i saved by Outlook under `name`. Outlook refuses some (an OLE
   // object has no file to write); they stay.
-  std::optional<WorkCopy> Saved(long i, const std::wstring& name) {
+  std::optional<WorkCopy> Saved(long i, const std::wstring& name, const std::wstring& shown) {
     const std::wstring target = names_.Path(name);
     try {
       item::SaveAsFile(item_, i, target);
-    } catch (const ComError&) {
+    } catch (const ComError& e) {
+      TraceFailure(kBringingIn, e.hr(), Stays(i, name, std::string("Outlook did not save it: ") + e.what()).c_str());
       DeleteFileW(target.c_str());
       return std::nullopt;
     }
     if (!ReadableToItsEnd(target)) {
+      const DWORD error = GetLastError();
+      TraceWin32Failure(kBringingIn, error, Stays(i, name, "its saved copy could not be read to its end").c_str());
       DeleteFileW(target.c_str());
       return std::nullopt;
     }
-    return WorkCopy{i, target, name};
+    return WorkCopy{i, target, name, shown};
   }
 
   std::wstring DisplayNameOr(long i, const std::wstring& fallback) const {
@@ -217,9 +252,13 @@ class Send {
   void PutBack(const std::vector<WorkCopy>& copies, size_t deleted) noexcept {
     for (size_t k = deleted; k-- > 0;) {
       try {
-        item::Add(item_, UnderFileName(copies[k], static_cast<int>(k)), copies[k].position, copies[k].fileName);
+        item::Add(item_, UnderFileName(copies[k], static_cast<int>(k)), copies[k].position, copies[k].displayName);
+        if (copies[k].attachedItem)
+          TraceNotice(kPuttingBack, ("the attached item \"" + WideToUtf8(copies[k].displayName) +
+                                     "\" came back as a .msg file, no longer an Outlook item")
+                                        .c_str());
       } catch (...) {
-        TraceCaught("putting an attachment back");
+        TraceCaught(kPuttingBack);
         work_.Keep();
       }
     }
@@ -229,7 +268,7 @@ class Send {
   // made under another one ("_" appended), and Outlook names an attachment
   // after its source file.
   std::wstring UnderFileName(const WorkCopy& c, int n) const {
-    if (FileNamePart(c.path) == c.fileName) return c.path;
+    if (FileNamePart(c.path) == std::wstring_view(c.fileName)) return c.path;
     const std::wstring folder = work_.OwnPath() + std::to_wstring(n) + L"\\";
     CreateDirectoryW(folder.c_str(), nullptr);
     const std::wstring copy = folder + c.fileName;

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "win/handles.h"
+#include "win/trace.h"
 
 namespace pravel::statistics {
 namespace {
@@ -21,24 +22,31 @@ uint64_t ReadCounter(HKEY key, const char* name) {
   return value;
 }
 
-bool WriteCounter(HKEY key, const char* name, uint64_t value) {
-  return RegSetValueExA(key, name, 0, REG_QWORD, reinterpret_cast<const BYTE*>(&value), sizeof value) ==
-         ERROR_SUCCESS;
+LONG WriteCounter(HKEY key, const char* name, uint64_t value) {
+  return RegSetValueExA(key, name, 0, REG_QWORD, reinterpret_cast<const BYTE*>(&value), sizeof value);
 }
 
 uint64_t Sum(uint64_t a, uint64_t b) {
   return a > std::numeric_limits<uint64_t>::max() - b ? std::numeric_limits<uint64_t>::max() : a + b;
 }
 
+// The send goes on whatever becomes of its statistics; the trace says so.
+bool Traced(LONG rc, const char* what) noexcept {
+  if (rc == ERROR_SUCCESS) return true;
+  TraceWin32Failure("writing the statistics", static_cast<DWORD>(rc), what);
+  return false;
+}
+
 // Adds to each named counter: all are written, or the first failure is reported.
 bool Add(std::initializer_list<std::pair<const char*, uint64_t>> amounts) noexcept {
   RegKey key;
-  if (RegCreateKeyExA(HKEY_CURRENT_USER, kKeyPath, 0, nullptr, REG_OPTION_NON_VOLATILE,
-                      KEY_QUERY_VALUE | KEY_SET_VALUE, nullptr, key.Put(), nullptr) != ERROR_SUCCESS)
+  if (!Traced(RegCreateKeyExA(HKEY_CURRENT_USER, kKeyPath, 0, nullptr, REG_OPTION_NON_VOLATILE,
+                              KEY_QUERY_VALUE | KEY_SET_VALUE, nullptr, key.Put(), nullptr),
+              kKeyPath))
     return false;
   bool written = true;
   for (const auto& [name, amount] : amounts)
-    written = WriteCounter(key.Get(), name, Sum(ReadCounter(key.Get(), name), amount)) && written;
+    written = Traced(WriteCounter(key.Get(), name, Sum(ReadCounter(key.Get(), name), amount)), name) && written;
   return written;
 }
 

@@ -1,6 +1,7 @@
 #include "win/trace.h"
 
 #include <cstdio>
+#include <iterator>
 #include <exception>
 
 #include "win/com_error.h"
@@ -8,14 +9,26 @@
 namespace pravel {
 namespace {
 
-// Built in a fixed buffer: a trace of running out of memory must not need any.
-// The product's texts are ANSI, so the ANSI call loses nothing; and Wine
-// shows only that one on its debugstr channel (a wide string goes to its seh
-// channel, among every exception it dispatches).
+// The debug output reads its lines in the ANSI code page. Paths in messages
+// are UTF-8 (a user name in any script), while the system's own texts are
+// ANSI already: a line that is valid UTF-8 goes out in the ANSI code page,
+// with "?" for what it cannot spell, any other as it is.
+void Emit(const char* line) noexcept {
+  wchar_t wide[1024];
+  char ansi[4 * std::size(wide)];
+  const bool asIs = GetACP() == CP_UTF8 ||
+                    !MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, line, -1, wide, std::size(wide)) ||
+                    !WideCharToMultiByte(CP_ACP, 0, wide, -1, ansi, sizeof ansi, "?", nullptr);
+  OutputDebugStringA(asIs ? line : ansi);
+}
+
+// Built in fixed buffers: a trace of running out of memory must not need any.
+// Wine shows only the ANSI call on its debugstr channel (a wide string goes
+// to its seh channel, among every exception it dispatches).
 void Write(const char* where, const char* code, const char* message) noexcept {
   char line[1024];
   std::snprintf(line, sizeof line, "Pravel: %s failed (%s): %s\n", where, code, message);
-  OutputDebugStringA(line);
+  Emit(line);
 }
 
 }  // namespace
@@ -30,6 +43,12 @@ void TraceWin32Failure(const char* where, DWORD error, const char* message) noex
   char code[32];
   std::snprintf(code, sizeof code, "error %lu", static_cast<unsigned long>(error));
   Write(where, code, message);
+}
+
+void TraceNotice(const char* where, const char* message) noexcept {
+  char line[1024];
+  std::snprintf(line, sizeof line, "Pravel: %s: %s\n", where, message);
+  Emit(line);
 }
 
 const char* CaughtMessage() noexcept {

@@ -98,5 +98,46 @@ TEST_F(ExtractionNote, KeptArchivesWithoutNoteLeaveTheItemAsItWas) {
   EXPECT_EQ(ReceivedBy(item.Get()), before);
 }
 
+// An archive of the type that the user attached gets the note, whatever a
+// rule decided for the other attachments.
+TEST_F(ExtractionNote, AKeptArchiveGetsTheNoteUnderEveryRule) {
+  const std::string noise = [] {
+    std::string bytes(4000, '\0');
+    uint32_t x = 2463534242u;
+    for (char& c : bytes) {
+      x ^= x << 13;
+      x ^= x >> 17;
+      x ^= x << 5;
+      c = static_cast<char>(x);
+    }
+    return bytes;
+  }();
+  const struct {
+    const char* what;
+    const char* rule;
+    const char* value;
+    const char* other;
+    std::string content;
+  } cases[] = {
+      {"never", "never", "jpg", "photo.jpg", "JFIF"},
+      {"minsize", "minsize", "100", "a.txt", "small"},
+      {"minsaving", "minsaving", "50", "noise.bin", noise},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    DeleteTree(HKEY_LOCAL_MACHINE, settings::kKeyPath);
+    StoreArchiveType("ZIP");
+    StoreNote("yes");
+    SetString(HKEY_LOCAL_MACHINE, settings::kKeyPath, c.rule, c.value);
+    ComPtr<MailItem> item = MailItem::Create();
+    item->AddContent("c.zip", "the user's archive");
+    item->AddContent(c.other, c.content);
+    Send(item.Get());
+    EXPECT_EQ(ReceivedBy(item.Get()), (std::vector<Received>{{kNoteShown, "attachment.html", ExpectedNote("ZIP")},
+                                                              {"c.zip", "c.zip", "the user's archive"},
+                                                              {c.other, c.other, c.content}}));
+  }
+}
+
 }  // namespace
 }  // namespace pravel::test

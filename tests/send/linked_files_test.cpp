@@ -4,6 +4,7 @@
 // attachments back.
 #include <gtest/gtest.h>
 
+#include "debug_output.h"
 #include "send_fixture.h"
 #include "win/handles.h"
 
@@ -103,7 +104,12 @@ TEST_F(LinkedFiles, OneHeldOpenWithoutSharingStays) {
   {
     FileHandle lock(CreateFileA(held.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr));
     ASSERT_TRUE(lock);
+    DebugOutput trace;
     Send(item.Get());
+    const std::vector<std::string> lines = trace.Lines();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0], "Pravel: bringing in an attachment failed (error 32): attachment 1 \"" + held +
+                            "\" stays: its file does not open for reading\n");
   }
   const auto after = ReceivedBy(item.Get());
   ASSERT_EQ(after.size(), 2u);

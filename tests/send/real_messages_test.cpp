@@ -5,6 +5,7 @@
 // also checked by python, bsdtar and unzip (check_received.py).
 #include <gtest/gtest.h>
 
+#include "debug_output.h"
 #include "kept_attachments.h"
 #include "send_fixture.h"
 #include "win/ansi.h"
@@ -172,7 +173,7 @@ TEST_F(RealMessages, HiddenAttachmentsOleObjectsAndAttachedItems) {
        {item("Meeting notes", ""), item("Minutes.MSG", "Minutes.MSG"), item("Re: budget?", "x.msg"),
         item("", "Fallback")},
        {},
-       {{"Meeting notes.msg", msg}, {"Minutes.MSG", msg}, {" budget_.msg", msg}, {"Fallback.msg", msg}},
+       {{"Meeting notes.msg", msg}, {"Minutes.MSG", msg}, {"Re_ budget_.msg", msg}, {"Fallback.msg", msg}},
        "attached_items"},
   };
   for (const Message& m : messages) SendAndCheck(m);
@@ -195,6 +196,65 @@ TEST_F(RealMessages, NamesInAnyScriptArriveExactly) {
                  {"party 🎉.jpg", "emoji"}, {"Präsentation.txt", "Latin-1"}, {"αβγ.txt_", "lower"},
                  {"ΑΒΓ.TXT", "upper"},      {"Zoë ū.txt", "u macron"},       {"Zoë ŭ.txt", "u breve"}};
     SendAndCheck(m);
+  }
+}
+
+// An attached item is named by its subject, and a file name may hold what a
+// path would separate: nothing of either is cut off, and what Windows refuses
+// in a file name, or drops from its end, arrives as the recipient's Windows
+// would have it.
+TEST_F(RealMessages, SubjectsAndFileNamesArriveWholeWithTheirColonsAndSlashes) {
+  auto attachedItem = [](std::string subject, std::string content) {
+    AttachmentData a{{}, "", std::move(subject), std::move(content)};
+    a.type = standin::kEmbeddedItem;
+    return a;
+  };
+  Message m{"colons and slashes", OutlookVersion::k2007, standin::kPlainBody, "",
+            {attachedItem("RE: Budget 2024", "reply"), attachedItem("FW: Budget 2024", "forward"),
+             attachedItem("Meeting 10:30", "meeting"), attachedItem("RE: Budget 2024", "second reply"),
+             File("Q1/Q2 figures.xls", "figures"), File("notes.txt ", "notes"), File("report.", "report"),
+             File("a\\b:c.txt", "separators"), File(" . ", "nothing left")},
+            {},
+            // The later one of two names is handled first and keeps it.
+            {{"RE_ Budget 2024.msg_", "reply"},
+             {"FW_ Budget 2024.msg", "forward"},
+             {"Meeting 10_30.msg", "meeting"},
+             {"RE_ Budget 2024.msg", "second reply"},
+             {"Q1_Q2 figures.xls", "figures"},
+             {"notes.txt", "notes"},
+             {"report", "report"},
+             {"a_b_c.txt", "separators"},
+             {"_", "nothing left"}},
+            "colons_and_slashes"};
+  SendAndCheck(m);
+}
+
+// Outlook refuses PathName or FileName for some kinds of attachment: that
+// one stays on the item as it came, and the others are merged.
+TEST_F(RealMessages, AnAttachmentWhoseNamesOutlookRefusesStaysAlone) {
+  for (const char* member : {"PathName", "FileName"}) {
+    SCOPED_TRACE(member);
+    StoreArchiveType("ZIP");
+    ComPtr<MailItem> item = MailItem::Create();
+    item->AddAttachment(File("a.txt", "alpha"));
+    item->AddAttachment(File("refused.doc", "refused"));
+    item->AddAttachment(File("c.txt", "charlie"));
+    item->PlanFault({.member = member, .hr = E_ACCESSDENIED, .times = 0, .fileName = "refused.doc"});
+    test::DebugOutput trace;
+    EXPECT_EQ(Send(item.Get()), 0);
+    const auto after = item->Attachments();
+    ASSERT_EQ(after.size(), 2u);
+    EXPECT_EQ(after[0].displayName, kArchiveShown);
+    EXPECT_EQ(after[1].fileName, "refused.doc");
+    EXPECT_EQ(after[1].content, "refused");
+    const std::vector<std::string> lines = trace.Lines();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].rfind("Pravel: bringing in an attachment failed (HRESULT 0x80070005): attachment 2 stays: "
+                             "Outlook refused its names: ",
+                             0),
+              0u)
+        << lines[0];
+    Publish(item.Get(), std::string("refused_") + member, {{"a.txt", "alpha"}, {"c.txt", "charlie"}});
   }
 }
 

@@ -23,16 +23,24 @@ TEST(SafeFileName, KeepsPlainNamesAndMendsTheRest) {
       {L"\u0421\u041E\u041D.txt", L"\u0421\u041E\u041D.txt"},
       {L" leading blank", L" leading blank"},
       {L".profile", L".profile"},
-      {L"C:\\Docs\\report.doc", L"report.doc"},
-      {L"..\\..\\up.txt", L"up.txt"},
-      {L"a/b/c.txt", L"c.txt"},
-      {L"D:c.txt", L"c.txt"},
-      {L"folder\\", L"_"},
+      // A file name or a display name is no path: an attached item is named
+      // by its subject.
+      {L"RE: Budget 2024.msg", L"RE_ Budget 2024.msg"},
+      {L"Meeting 10:30.msg", L"Meeting 10_30.msg"},
+      {L"Q1/Q2 figures.xls", L"Q1_Q2 figures.xls"},
+      {L"C:\\Docs\\report.doc", L"C__Docs_report.doc"},
+      {L"..\\..\\up.txt", L".._.._up.txt"},
+      {L"folder\\", L"folder_"},
       {L"", L"_"},
+      // Trailing dots and blanks go, as Windows drops them.
       {L".", L"_"},
-      {L"..", L"__"},
-      {L"name.", L"name_"},
-      {L"name .", L"name__"},
+      {L"..", L"_"},
+      {L" . ", L"_"},
+      {L"name.", L"name"},
+      {L"name .", L"name"},
+      {L"notes.txt ", L"notes.txt"},
+      {L"report.", L"report"},
+      {L"CON.", L"CON_"},
       {L"what?.txt", L"what_.txt"},
       {L"<>\"|?*", L"______"},
       {L"bell\a.txt", L"bell_.txt"},
@@ -50,6 +58,39 @@ TEST(SafeFileName, KeepsPlainNamesAndMendsTheRest) {
       {L"xCON", L"xCON"},
   };
   for (const auto& c : cases) EXPECT_EQ(SafeFileName(c.in), c.out) << WideToUtf8(c.in);
+}
+
+// NTFS lets a name hold half of a surrogate pair; the engine takes names in
+// UTF-8, where such a half has no spelling. Wine refuses such names, so the
+// conversion itself shows what the engine would have got.
+TEST(SafeFileName, UnpairedSurrogatesBecomeUnderscores) {
+  const struct {
+    std::wstring in;
+    std::wstring out;
+  } cases[] = {
+      {L"a\xD800" L"b.txt", L"a_b.txt"},
+      {L"a\xDC00" L"b.txt", L"a_b.txt"},
+      {L"end\xD83D", L"end_"},
+      {L"\xDE00\xD83D.txt", L"__.txt"},
+      {L"pair \U0001F600.txt", L"pair \U0001F600.txt"},
+      {L"\xD83D\xD83D\xDE00.txt", L"_\U0001F600.txt"},
+  };
+  for (const auto& c : cases) {
+    const std::wstring safe = SafeFileName(c.in);
+    EXPECT_EQ(safe, c.out);
+    EXPECT_EQ(Utf8ToWide(WideToUtf8(safe)), safe) << "the name survives its way to the engine";
+  }
+}
+
+TEST(FileNamePart, OnlyAPathIsCut) {
+  const struct {
+    const wchar_t* in;
+    const wchar_t* out;
+  } cases[] = {
+      {L"C:\\Docs\\report.doc", L"report.doc"}, {L"..\\..\\up.txt", L"up.txt"}, {L"a/b/c.txt", L"c.txt"},
+      {L"D:c.txt", L"c.txt"},                    {L"folder\\", L""},              {L"plain.txt", L"plain.txt"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(FileNamePart(c.in), c.out) << WideToUtf8(c.in);
 }
 
 TEST(UniqueNames, AppendUnderscoresWhileTheNameIsTaken) {

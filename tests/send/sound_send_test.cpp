@@ -64,12 +64,32 @@ TEST_F(SoundSend, AnAttachmentOutlookCannotSaveStaysAndTheOthersAreMerged) {
   StoreArchiveType("ZIP");
   ComPtr<MailItem> item = MixedItem();
   item->PlanFault({.member = "SaveAsFile", .hr = E_ACCESSDENIED, .fileName = "b.doc"});
+  DebugOutput trace;
   Send(item.Get());
+  EXPECT_TRUE(Traced(trace, "Pravel: bringing in an attachment failed (HRESULT 0x80070005): attachment 2 \"b.doc\" "
+                            "stays: Outlook did not save it: "));
   const auto after = ReceivedBy(item.Get());
   ASSERT_EQ(after.size(), 3u);
   EXPECT_EQ(after[0].displayName, kArchiveShown);
   EXPECT_EQ(after[1], (Received{"b.doc", "b.doc", "bravo"}));
   EXPECT_EQ(after[2].fileName, "c.zip");
+}
+
+// How many calls of `member` a send of MixedItem makes before its first
+// Delete: a failure planned for the next one comes while the merged
+// attachments are taken off. (One while the attachments are read leaves only
+// that attachment on the item.)
+int CallsBeforeTheFirstDelete(const std::string& member) {
+  ComPtr<MailItem> item = MixedItem();
+  int16_t cancel = 0;
+  HandleItemSend(item.Get(), cancel);
+  int n = 0;
+  for (const std::string& call : item->Calls()) {
+    if (call.rfind("Delete(", 0) == 0) return n;
+    n += call == member || call.rfind(member + "(", 0) == 0;
+  }
+  ADD_FAILURE() << "no Delete";
+  return n;
 }
 
 TEST_F(SoundSend, AFailureBeforeTheArchiveIsAttachedPutsEverythingBack) {
@@ -80,12 +100,15 @@ TEST_F(SoundSend, AFailureBeforeTheArchiveIsAttachedPutsEverythingBack) {
     const char* hookMember;
     void (*hook)(const std::string&);
   };
+  const int itemCall = CallsBeforeTheFirstDelete("Item");
+  const int attachmentsCall = CallsBeforeTheFirstDelete("Attachments");
   const Case cases[] = {
       {"Delete refused", {{.member = "Delete", .hr = E_FAIL, .call = 2}}, "", nullptr},
-      {"PathName refused", {{.member = "PathName", .hr = E_FAIL, .call = 4}}, "", nullptr},
-      {"FileName refused", {{.member = "FileName", .hr = E_FAIL, .call = 3}}, "", nullptr},
-      {"Item refused", {{.member = "Item", .hr = E_OUTOFMEMORY, .call = 9}}, "", nullptr},
-      {"Attachments refused", {{.member = "Attachments", .hr = RPC_E_DISCONNECTED, .call = 12}}, "", nullptr},
+      {"Item refused", {{.member = "Item", .hr = E_OUTOFMEMORY, .call = itemCall + 1}}, "", nullptr},
+      {"Attachments refused",
+       {{.member = "Attachments", .hr = RPC_E_DISCONNECTED, .call = attachmentsCall + 2}},
+       "",
+       nullptr},
       {"first Count refused", {{.member = "Count", .hr = E_FAIL}}, "", nullptr},
       {"second Count refused", {{.member = "Count", .hr = E_FAIL, .call = 2}}, "", nullptr},
       {"archive Add refused", {{.member = "Add", .hr = E_FAIL, .fileName = "attachment.ZIP"}}, "", nullptr},
@@ -227,10 +250,10 @@ TEST_F(SoundSend, OutsideNamesStayInsideTheWorkFolder) {
     const char* fileName;
     const char* entry;
   } cases[] = {
-      {"..\\..\\escaped.txt", "escaped.txt"},
-      {"..\\..\\..\\..\\..\\..\\windows\\win.ini", "win.ini"},
-      {"sub/dir/slashed.txt", "slashed.txt"},
-      {"C:drive.txt", "drive.txt"},
+      {"..\\..\\escaped.txt", ".._.._escaped.txt"},
+      {"..\\..\\..\\..\\..\\..\\windows\\win.ini", ".._.._.._.._.._.._windows_win.ini"},
+      {"sub/dir/slashed.txt", "sub_dir_slashed.txt"},
+      {"C:drive.txt", "C_drive.txt"},
       {"CON", "CON_"},
       {"nul.txt", "nul_.txt"},
       {"COM1.log", "COM1_.log"},
@@ -239,8 +262,8 @@ TEST_F(SoundSend, OutsideNamesStayInsideTheWorkFolder) {
       {"a?b*c.txt", "a_b_c.txt"},
       {"x<y>z|w\"q.txt", "x_y_z_w_q.txt"},
       {"tab\tname.txt", "tab_name.txt"},
-      {"trailing. ", "trailing__"},
-      {"..", "__"},
+      {"trailing. ", "trailing"},
+      {"..", "_"},
   };
   ComPtr<MailItem> item = MailItem::Create();
   std::vector<std::pair<std::string, std::string>> entries;
@@ -258,6 +281,7 @@ TEST_F(SoundSend, OutsideNamesStayInsideTheWorkFolder) {
   EXPECT_EQ(ExtractFilePath(work.substr(0, work.size() - 1)), WorkFolderParent());
   for (const std::string& path : written) EXPECT_EQ(ExtractFilePath(path), work) << path;
   EXPECT_FALSE(FileExists(gizmoras + "escaped.txt"));
+  EXPECT_FALSE(FileExists(gizmoras + ".._.._escaped.txt"));
   ASSERT_EQ(item->Attachments().size(), 1u);
   EXPECT_EQ(item->Attachments()[0].fileName, "attachment.ZIP");
   Publish(item.Get(), "outside_names", entries);
@@ -290,12 +314,28 @@ TEST_F(SoundSend, PutBackUnderTheFileName) {
   item->AddContent("CON", "device");
   item->PlanFault({.member = "Add", .hr = E_FAIL, .fileName = "attachment.ZIP"});
   Send(item.Get());
-  // Back in place, each with its content; the file name is what Outlook takes
-  // from the copy attached, so a name Windows cannot hold comes back made safe,
-  // and the name shown is the file name.
-  EXPECT_EQ(ReceivedBy(item.Get()), (std::vector<Received>{{"a.txt", "a.txt", "one"},
+  // Back in place, each with its content and the name the user saw; the file
+  // name is what Outlook takes from the copy attached, so a name Windows
+  // cannot hold comes back made safe.
+  EXPECT_EQ(ReceivedBy(item.Get()), (std::vector<Received>{{"First A", "a.txt", "one"},
                                                             {"a.txt", "a.txt", "two"},
-                                                            {"CON_", "CON_", "device"}}));
+                                                            {"CON", "CON_", "device"}}));
+}
+
+// An attached Outlook item can only come back as the .msg file Outlook saved
+// of it; the trace says so, and the name shown stays its subject.
+TEST_F(SoundSend, AnAttachedItemPutBackComesBackAsAMessageFile) {
+  StoreArchiveType("ZIP");
+  ComPtr<MailItem> item = MailItem::Create();
+  AttachmentData embedded{{}, "", "RE: Budget 2024", "msg bytes"};
+  embedded.type = standin::kEmbeddedItem;
+  item->AddAttachment(embedded);
+  item->PlanFault({.member = "Add", .hr = E_FAIL, .fileName = "attachment.ZIP"});
+  DebugOutput trace;
+  Send(item.Get());
+  EXPECT_EQ(ReceivedBy(item.Get()), (std::vector<Received>{{"RE: Budget 2024", "RE_ Budget 2024.msg", "msg bytes"}}));
+  EXPECT_TRUE(Traced(trace, "Pravel: putting an attachment back: the attached item \"RE: Budget 2024\" came back "
+                            "as a .msg file, no longer an Outlook item\n"));
 }
 
 }  // namespace

@@ -6,7 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <string>
+#include <vector>
 
+#include "debug_output.h"
 #include "registry_util.h"
 
 namespace pravel {
@@ -62,11 +65,16 @@ TEST_F(StatisticsKey, ResetDeletesTheCounters) {
   EXPECT_TRUE(statistics::Reset());
 }
 
-TEST_F(StatisticsKey, AFailedUpdateReportsAndRaisesNothing) {
+TEST_F(StatisticsKey, AFailedUpdateReportsTracesAndRaisesNothing) {
   test::VolatileKeyGuard guard(HKEY_CURRENT_USER, "Software\\Tolvane\\Pravel\\2.0");
+  test::DebugOutput trace;
   EXPECT_FALSE(statistics::AddCompressed(1, 1));
   EXPECT_FALSE(statistics::AddLeftAsItCame());
   EXPECT_EQ(statistics::Read(), Statistics{});
+  // A non-volatile key below a volatile one cannot be made.
+  const std::string line = std::string("Pravel: writing the statistics failed (error 1021): ") +
+                           statistics::kKeyPath + "\n";
+  EXPECT_EQ(trace.Lines(), (std::vector<std::string>{line, line}));
 }
 
 }  // namespace

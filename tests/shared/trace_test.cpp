@@ -48,5 +48,24 @@ TEST(Trace, AWin32ErrorIsGivenInDecimal) {
   EXPECT_EQ(trace.Lines(), std::vector<std::string>{"Pravel: CreateMergedArchive failed (error 112): cannot write\n"});
 }
 
+// Paths in messages are UTF-8; the debug output reads the ANSI code page.
+TEST(Trace, UnicodeTextGoesOutInTheAnsiCodePage) {
+  if (GetACP() != 1252) GTEST_SKIP() << "the expected bytes are code page 1252's";
+  const struct {
+    const char* message;
+    const char* line;
+  } cases[] = {
+      {"C:\\users\\Zo\xC3\xAB\\Temp", "Pravel: here failed (error 5): C:\\users\\Zo\xEB\\Temp\n"},
+      {"\xD0\x9E\xD1\x82\xD1\x87\xD1\x91\xD1\x82.doc", "Pravel: here failed (error 5): ?????.doc\n"},
+      // ANSI text already, which is no UTF-8, goes as it is.
+      {"Zo\xEB", "Pravel: here failed (error 5): Zo\xEB\n"},
+  };
+  for (const auto& c : cases) {
+    test::DebugOutput trace;
+    TraceWin32Failure("here", ERROR_ACCESS_DENIED, c.message);
+    EXPECT_EQ(trace.Lines(), std::vector<std::string>{c.line}) << c.message;
+  }
+}
+
 }  // namespace
 }  // namespace pravel
