@@ -4,6 +4,8 @@
 
 #include <cwchar>
 
+#include "win/long_path.h"
+
 namespace pravel {
 namespace {
 
@@ -70,7 +72,7 @@ std::wstring_view FileNamePart(std::wstring_view path) {
 bool SameFileName(std::wstring_view a, std::wstring_view b) { return a.size() == b.size() && Upper(a) == Upper(b); }
 
 bool UniqueNames::Taken(const std::wstring& name) const {
-  if (GetFileAttributesW((folder_ + name).c_str()) != INVALID_FILE_ATTRIBUTES) return true;
+  if (GetFileAttributesW(LongPath(folder_ + name).c_str()) != INVALID_FILE_ATTRIBUTES) return true;
   for (const std::wstring& given : given_) {
     if (SameFileName(given, name)) return true;
   }

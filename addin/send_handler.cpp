@@ -22,6 +22,7 @@
 #include "text/comma_text.h"
 #include "win/ansi.h"
 #include "win/com_error.h"
+#include "win/long_path.h"
 #include "win/utf8.h"
 #include "win/trace.h"
 #include "work_copy.h"
@@ -57,7 +58,7 @@ struct WorkCopy {
 // The size of a file, 0 when it cannot be asked.
 uint64_t FileSize(const std::wstring& path) {
   WIN32_FILE_ATTRIBUTE_DATA data{};
-  if (!GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data)) return 0;
+  if (!GetFileAttributesExW(LongPath(path).c_str(), GetFileExInfoStandard, &data)) return 0;
   return (static_cast<uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
 }
 
@@ -169,7 +170,7 @@ class Send {
       if (!LinkOrCopy(p, target) || !ReadableToItsEnd(target)) {
         const DWORD error = GetLastError();
         TraceWin32Failure(kBringingIn, error, Stays(i, p, "its copy could not be made or read to its end").c_str());
-        DeleteFileW(target.c_str());
+        DeleteFileW(LongPath(target).c_str());
         return std::nullopt;
       }
       return WorkCopy{i, target, fileName, DisplayNameOr(i, fileName)};
@@ -186,19 +187,33 @@ class Send {
   std::optional<WorkCopy> Saved(long i, const std::wstring& name, const std::wstring& shown) {
     const std::wstring target = names_.Path(name);
     try {
-      item::SaveAsFile(item_, i, target);
+      SaveAsFile(i, target);
     } catch (const ComError& e) {
       TraceFailure(kBringingIn, e.hr(), Stays(i, name, std::string("Outlook did not save it: ") + e.what()).c_str());
-      DeleteFileW(target.c_str());
+      DeleteFileW(LongPath(target).c_str());
       return std::nullopt;
     }
     if (!ReadableToItsEnd(target)) {
       const DWORD error = GetLastError();
       TraceWin32Failure(kBringingIn, error, Stays(i, name, "its saved copy could not be read to its end").c_str());
-      DeleteFileW(target.c_str());
+      DeleteFileW(LongPath(target).c_str());
       return std::nullopt;
     }
     return WorkCopy{i, target, name, shown};
+  }
+
+  // Outlook saves through the plain file calls, which stop at MAX_PATH: a
+  // longer target is saved under a short name in the send's own folder and
+  // then moved to its place.
+  void SaveAsFile(long i, const std::wstring& target) {
+    if (target.size() < MAX_PATH) return item::SaveAsFile(item_, i, target);
+    const std::wstring saved = work_.OwnPath() + L"saved";
+    item::SaveAsFile(item_, i, saved);
+    if (!MoveFileExW(LongPath(saved).c_str(), LongPath(target).c_str(), 0)) {
+      const DWORD error = GetLastError();
+      DeleteFileW(LongPath(saved).c_str());
+      throw ComError(HRESULT_FROM_WIN32(error), "Cannot move the saved copy to its long name");
+    }
   }
 
   std::wstring DisplayNameOr(long i, const std::wstring& fallback) const {
@@ -270,9 +285,9 @@ class Send {
   std::wstring UnderFileName(const WorkCopy& c, int n) const {
     if (FileNamePart(c.path) == std::wstring_view(c.fileName)) return c.path;
     const std::wstring folder = work_.OwnPath() + std::to_wstring(n) + L"\\";
-    CreateDirectoryW(folder.c_str(), nullptr);
+    CreateDirectoryW(LongPath(folder).c_str(), nullptr);
     const std::wstring copy = folder + c.fileName;
-    return CopyFileW(c.path.c_str(), copy.c_str(), FALSE) ? copy : c.path;
+    return CopyFileW(LongPath(c.path).c_str(), LongPath(copy).c_str(), FALSE) ? copy : c.path;
   }
 
   IDispatch* item_;

@@ -6,18 +6,21 @@
 #include <vector>
 
 #include "win/handles.h"
+#include "win/long_path.h"
 
 namespace pravel {
 namespace {
 
 FileHandle OpenForReading(const std::wstring& path) {
-  return FileHandle(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+  return FileHandle(CreateFileW(LongPath(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                                 OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
 }
 
 }  // namespace
 
-bool LinkOrCopy(const std::wstring& source, const std::wstring& target) {
+bool LinkOrCopy(const std::wstring& sourcePath, const std::wstring& targetPath) {
+  const std::wstring source = LongPath(sourcePath);
+  const std::wstring target = LongPath(targetPath);
   const DWORD attributes = GetFileAttributesW(source.c_str());
   if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY)) return false;
   const bool linkable = !(attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_REPARSE_POINT));

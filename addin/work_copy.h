@@ -1,6 +1,8 @@
 #pragma once
 // Bringing the content of an attachment into the work folder, and checking
-// that the engine will be able to read it.
+// that the engine will be able to read it. Every path may be longer than
+// MAX_PATH: the work folder lies deep below the temporary directory, and an
+// attachment's name may have 255 characters.
 #include <string>
 
 namespace pravel {

@@ -4,6 +4,7 @@
 
 #include "win/ansi.h"
 #include "win/handles.h"
+#include "win/long_path.h"
 
 namespace pravel {
 namespace {
@@ -12,7 +13,7 @@ namespace {
 // attachments to the user's files) shares the file's attributes with every
 // other name of it.
 bool OnlyName(const std::wstring& path) {
-  FileHandle file(CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES,
+  FileHandle file(CreateFileW(LongPath(path).c_str(), FILE_READ_ATTRIBUTES,
                               FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
                               FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
   BY_HANDLE_FILE_INFORMATION info;
@@ -22,7 +23,8 @@ bool OnlyName(const std::wstring& path) {
 }  // namespace
 
 void RemoveTree(const std::wstring& folder) {
-  const std::wstring dir = folder.empty() || folder.back() == L'\\' ? folder : folder + L'\\';
+  // Names in it may take its paths past MAX_PATH.
+  const std::wstring dir = LongPath(folder.empty() || folder.back() == L'\\' ? folder : folder + L'\\');
   WIN32_FIND_DATAW entry;
   {
     FindHandle search(FindFirstFileW((dir + L"*").c_str(), &entry));

@@ -229,6 +229,26 @@ TEST_F(RealMessages, SubjectsAndFileNamesArriveWholeWithTheirColonsAndSlashes) {
   SendAndCheck(m);
 }
 
+// Names of up to 255 characters arrive whole, although the work folder's path
+// and such a name pass MAX_PATH. Wine does not hold paths to MAX_PATH, so
+// what shows the way round it is that Outlook, which does, is never handed
+// a longer path to save to.
+TEST_F(RealMessages, NamesOf255CharactersArriveWhole) {
+  StoreArchiveType("ZIP");
+  const std::string saved = std::string(251, 's') + ".txt";
+  const std::string linked = std::string(251, 'l') + ".txt";
+  ComPtr<MailItem> item = MailItem::Create();
+  item->AddFile(files.Write(linked, "linked"), AttachmentKind::FileBacked);
+  item->AddAttachment(File(saved, "saved"));
+  std::vector<std::string> targets;
+  item->OnCall("SaveAsFile", [&](const std::string& path) { targets.push_back(path); });
+  EXPECT_EQ(Send(item.Get()), 0);
+  ASSERT_EQ(targets.size(), 1u);
+  EXPECT_LT(Utf8ToWide(targets[0]).size(), static_cast<size_t>(MAX_PATH)) << targets[0];
+  ASSERT_EQ(item->Attachments().size(), 1u);
+  Publish(item.Get(), "long_names", {{saved, "saved"}, {linked, "linked"}});
+}
+
 // Outlook refuses PathName or FileName for some kinds of attachment: that
 // one stays on the item as it came, and the others are merged.
 TEST_F(RealMessages, AnAttachmentWhoseNamesOutlookRefusesStaysAlone) {
