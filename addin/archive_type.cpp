@@ -10,7 +10,7 @@
 namespace pravel {
 
 std::string ReadArchiveType() {
-  RegistryAccessor key = settings::Open(KEY_READ, settings::kKeyPathWithBackslash);
+  RegistryAccessor key = settings::Open(KEY_READ);
   return key.ReadString(settings::kArchiveTypeValue);
 }
 

@@ -44,7 +44,7 @@ std::string ExtractionNote(const std::string& archiveType) {
 
 void AddExtractionNote(IDispatch* item, const WorkFolder& work, const std::string& archiveType) {
   // The key stays open until the note is attached.
-  RegistryAccessor key = settings::Open(KEY_READ, settings::kKeyPathWithBackslash);
+  RegistryAccessor key = settings::Open(KEY_READ);
   if (key.ReadString(settings::kNoteValue) != settings::kNoteOn) return;
   const std::wstring path = work.OwnPath() + AnsiToWide(send_texts::kNoteFileName);
   WriteNote(path, ExtractionNote(archiveType));

@@ -10,6 +10,7 @@
 #include "win/com_ptr.h"
 #include "win/handles.h"
 #include "win/object_count.h"
+#include "win/registry_key.h"
 #include "win/trace.h"
 
 namespace pravel::server {
@@ -30,15 +31,14 @@ std::string GuidString(REFGUID g) {
 }
 
 void CreateRegKey(const std::string& key, const std::string& valueName, const std::string& data) {
-  RegKey handle;
-  if (RegCreateKeyExA(HKEY_CLASSES_ROOT, key.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_READ | KEY_WRITE,
-                      nullptr, handle.Put(), nullptr) != ERROR_SUCCESS ||
-      RegSetValueExA(handle.Get(), valueName.empty() ? nullptr : valueName.c_str(), 0, REG_SZ,
-                     reinterpret_cast<const BYTE*>(data.c_str()), static_cast<DWORD>(data.size() + 1)) != ERROR_SUCCESS)
+  try {
+    registry::Key::Create(HKEY_CLASSES_ROOT, key, KEY_READ | KEY_WRITE).WriteString(valueName, data);
+  } catch (const registry::RegistryError&) {
     throw Error("Error creating system registry entry");
+  }
 }
 
-void DeleteRegKey(const std::string& key) { RegDeleteKeyA(HKEY_CLASSES_ROOT, key.c_str()); }
+void DeleteRegKey(const std::string& key) { registry::DeleteKey(HKEY_CLASSES_ROOT, key); }
 
 ClassFactory::ClassFactory(REFCLSID clsid, CreateFunction create) : clsid_(clsid), create_(create) {
   ComPtr<ITypeInfo> info;

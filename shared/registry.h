@@ -1,20 +1,19 @@
 #pragma once
 // A registry accessor: one root, one access mask, at most one open key. Reads
 // of a missing key or value give ""; a value that is not a string cannot be
-// read as one; writes replace the value whatever its type.
+// read as one; writes replace the value whatever its type. The settings'
+// readers and writers are built on it; it is built on registry::Key.
 #include <windows.h>
 
 #include <string>
 
-#include "win/com_error.h"
-#include "win/handles.h"
+#include <optional>
+
+#include "win/registry_key.h"
 
 namespace pravel {
 
-class RegistryError : public Error {
- public:
-  using Error::Error;
-};
+using registry::RegistryError;
 
 class RegistryAccessor {
  public:
@@ -24,8 +23,8 @@ class RegistryAccessor {
   // key and any missing parents are created. Callers may ignore the outcome:
   // with no key open, reads give "" and writes fail.
   bool OpenKey(const std::string& path, bool canCreate);
-  bool IsOpen() const { return static_cast<bool>(key_); }
-  void CloseKey() { key_.Reset(); }
+  bool IsOpen() const { return key_.has_value(); }
+  void CloseKey() { key_.reset(); }
 
   // "" for a missing value (or no open key); REG_SZ and REG_EXPAND_SZ give
   // their text up to the first zero, unexpanded; any other type raises
@@ -44,7 +43,7 @@ class RegistryAccessor {
  private:
   HKEY root_;
   REGSAM access_;
-  RegKey key_;
+  std::optional<registry::Key> key_;
 };
 
 }  // namespace pravel

@@ -80,7 +80,7 @@ std::optional<std::vector<std::string>> ParseNever(std::string_view text) {
 SendRules ReadSendRules() {
   SendRules rules;
   try {
-    RegistryAccessor key = settings::Open(KEY_READ, settings::kKeyPathWithBackslash);
+    RegistryAccessor key = settings::Open(KEY_READ);
     if (auto text = ReadValue(key, kMinSavingValue))
       rules.minSaving = ParseMinSaving(*text).value_or(kDefaultMinSaving);
     if (auto text = ReadValue(key, kMinSizeValue)) rules.minSize = ParseMinSize(*text).value_or(kDefaultMinSize);

@@ -2,9 +2,9 @@
 
 namespace pravel::settings {
 
-RegistryAccessor Open(REGSAM access, const char* path) {
+RegistryAccessor Open(REGSAM access) {
   RegistryAccessor key(HKEY_LOCAL_MACHINE, access);
-  key.OpenKey(path, true);
+  key.OpenKey(kKeyPath, true);
   return key;
 }
 

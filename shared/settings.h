@@ -9,8 +9,6 @@
 namespace pravel::settings {
 
 inline constexpr char kKeyPath[] = "SOFTWARE\\Tolvane\\Pravel\\2.0\\Gizmoras\\Outlook Add-In";
-// The send-time readers name the same key with a trailing backslash.
-inline constexpr char kKeyPathWithBackslash[] = "SOFTWARE\\Tolvane\\Pravel\\2.0\\Gizmoras\\Outlook Add-In\\";
 
 // The default (unnamed) value: the archive type, or kDontCompress.
 inline constexpr char kArchiveTypeValue[] = "";
@@ -24,6 +22,6 @@ inline constexpr char kNoteOff[] = "no";
 // The settings key opened with creation allowed (missing parents too, when the
 // rights permit); the outcome is not checked, so a key that cannot be opened
 // reads as empty and refuses writes.
-RegistryAccessor Open(REGSAM access, const char* path = kKeyPath);
+RegistryAccessor Open(REGSAM access);
 
 }  // namespace pravel::settings

@@ -2,6 +2,10 @@
 
 #include <windows.h>
 
+#include <optional>
+
+#include "win/registry_key.h"
+
 namespace ostrel {
 namespace {
 
@@ -17,20 +21,22 @@ std::string KeyPath(const std::string& archiveType, const std::string& profile) 
 }  // namespace
 
 int ReadCompressionLevel(const std::string& archiveType, const std::string& profile) {
-  DWORD level = 0;
-  DWORD size = sizeof level;
-  if (RegGetValueA(HKEY_CURRENT_USER, KeyPath(archiveType, profile).c_str(), kLevelValue, RRF_RT_REG_DWORD,
-                   nullptr, &level, &size) != ERROR_SUCCESS ||
-      level > 9)
-    return kDefaultLevel;
-  return static_cast<int>(level);
+  const std::optional<pravel::registry::Key> key =
+      pravel::registry::Key::Open(HKEY_CURRENT_USER, KeyPath(archiveType, profile), KEY_QUERY_VALUE);
+  const std::optional<DWORD> level = key ? key->TryReadDword(kLevelValue) : std::nullopt;
+  if (!level || *level > 9) return kDefaultLevel;
+  return static_cast<int>(*level);
 }
 
 bool WriteCompressionLevel(const std::string& archiveType, const std::string& profile, int level) {
   if (level < 0 || level > 9) return false;
-  const DWORD value = static_cast<DWORD>(level);
-  return RegSetKeyValueA(HKEY_CURRENT_USER, KeyPath(archiveType, profile).c_str(), kLevelValue, REG_DWORD, &value,
-                         sizeof value) == ERROR_SUCCESS;
+  try {
+    pravel::registry::Key::Create(HKEY_CURRENT_USER, KeyPath(archiveType, profile), KEY_SET_VALUE)
+        .WriteDword(kLevelValue, static_cast<DWORD>(level));
+    return true;
+  } catch (const pravel::registry::RegistryError&) {
+    return false;
+  }
 }
 
 }  // namespace ostrel

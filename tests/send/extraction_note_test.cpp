@@ -101,17 +101,7 @@ TEST_F(ExtractionNote, KeptArchivesWithoutNoteLeaveTheItemAsItWas) {
 // An archive of the type that the user attached gets the note, whatever a
 // rule decided for the other attachments.
 TEST_F(ExtractionNote, AKeptArchiveGetsTheNoteUnderEveryRule) {
-  const std::string noise = [] {
-    std::string bytes(4000, '\0');
-    uint32_t x = 2463534242u;
-    for (char& c : bytes) {
-      x ^= x << 13;
-      x ^= x >> 17;
-      x ^= x << 5;
-      c = static_cast<char>(x);
-    }
-    return bytes;
-  }();
+  const std::string noise = Incompressible(4000);
   const struct {
     const char* what;
     const char* rule;

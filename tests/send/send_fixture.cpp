@@ -1,6 +1,7 @@
 #include "send_fixture.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -113,6 +114,18 @@ std::vector<std::string> SendTest::LeftWorkFolders() const {
       left.push_back(name);
   }
   return left;
+}
+
+std::string Incompressible(size_t n) {
+  std::string bytes(n, '\0');
+  uint32_t x = 2463534242u;
+  for (char& c : bytes) {
+    x ^= x << 13;
+    x ^= x >> 17;
+    x ^= x << 5;
+    c = static_cast<char>(x);
+  }
+  return bytes;
 }
 
 void SendTest::Publish(const MailItem* item, const std::string& name,

@@ -68,6 +68,9 @@ class SendTest : public testing::Test {
   std::vector<std::string> foldersBefore_;
 };
 
+// Bytes that do not pack at all: an archive of them is larger than they are.
+std::string Incompressible(size_t n);
+
 // The folder of every work folder: <temp>\Ostrel\Gizmoras\Outlook Add-In\.
 std::string WorkFolderParent();
 // The names of the folders in `folder`.

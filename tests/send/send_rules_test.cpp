@@ -22,25 +22,12 @@ namespace {
 
 using Names = std::vector<std::string>;
 
-// Text that the engine packs to a sliver of its size, and bytes that do not
-// pack at all (the archive is larger than they are).
+// Text that the engine packs to a sliver of its size.
 std::string Compressible(size_t n) {
   std::string text;
   while (text.size() < n) text += "the quarterly figures, once more; ";
   text.resize(n);
   return text;
-}
-
-std::string Incompressible(size_t n) {
-  std::string bytes(n, '\0');
-  uint32_t x = 2463534242u;
-  for (char& c : bytes) {
-    x ^= x << 13;
-    x ^= x >> 17;
-    x ^= x << 5;
-    c = static_cast<char>(x);
-  }
-  return bytes;
 }
 
 struct Attachment {

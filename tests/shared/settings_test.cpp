@@ -21,8 +21,9 @@ class SettingsKey : public testing::Test {
 TEST_F(SettingsKey, BothPathFormsNameTheSameKey) {
   SetString(HKEY_LOCAL_MACHINE, settings::kKeyPath, "", "TGZ");
   SetString(HKEY_LOCAL_MACHINE, settings::kKeyPath, "note", "yes");
-  for (const char* path : {settings::kKeyPath, settings::kKeyPathWithBackslash}) {
-    RegistryAccessor key = settings::Open(KEY_READ, path);
+  for (const std::string& path : {std::string(settings::kKeyPath), std::string(settings::kKeyPath) + "\\"}) {
+    RegistryAccessor key(HKEY_LOCAL_MACHINE, KEY_READ);
+    ASSERT_TRUE(key.OpenKey(path, false));
     EXPECT_EQ(key.ReadString(settings::kArchiveTypeValue), "TGZ") << path;
     EXPECT_EQ(key.ReadString(settings::kNoteValue), "yes") << path;
   }
@@ -30,7 +31,7 @@ TEST_F(SettingsKey, BothPathFormsNameTheSameKey) {
 
 TEST_F(SettingsKey, MissingKeyIsCreatedByAReaderAndReadsEmpty) {
   ASSERT_FALSE(KeyExists(HKEY_LOCAL_MACHINE, settings::kKeyPath));
-  RegistryAccessor key = settings::Open(KEY_READ, settings::kKeyPathWithBackslash);
+  RegistryAccessor key = settings::Open(KEY_READ);
   EXPECT_EQ(key.ReadString(""), "");
   EXPECT_EQ(key.ReadString("note"), "");
   EXPECT_TRUE(KeyExists(HKEY_LOCAL_MACHINE, settings::kKeyPath));

@@ -72,8 +72,8 @@ TEST_F(StatisticsKey, AFailedUpdateReportsTracesAndRaisesNothing) {
   EXPECT_FALSE(statistics::AddLeftAsItCame());
   EXPECT_EQ(statistics::Read(), Statistics{});
   // A non-volatile key below a volatile one cannot be made.
-  const std::string line = std::string("Pravel: writing the statistics failed (error 1021): ") +
-                           statistics::kKeyPath + "\n";
+  const std::string line = std::string("Pravel: writing the statistics failed (HRESULT 0x800703FD): Cannot open the key '") +
+                           statistics::kKeyPath + "'\n";
   EXPECT_EQ(trace.Lines(), (std::vector<std::string>{line, line}));
 }
 
