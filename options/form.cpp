@@ -25,13 +25,6 @@ struct alignas(4) EmptyDialogTemplate {
   WORD menu, windowClass, title;
 };
 
-int SystemDpi() {
-  HDC screen = GetDC(nullptr);
-  int dpi = GetDeviceCaps(screen, LOGPIXELSY);
-  ReleaseDC(nullptr, screen);
-  return dpi > 0 ? dpi : 96;
-}
-
 std::string WindowText(HWND window) {
   int n = GetWindowTextLengthA(window);
   std::string text(n + 1, '\0');
@@ -58,7 +51,7 @@ RECT ChildRect(HWND parent, HWND child) {
 
 }  // namespace
 
-Form::Form(const FormLayout& layout, FormOwner& owner) : owner_(owner), dpi_(SystemDpi()) {
+Form::Form(const FormLayout& layout, FormOwner& owner) : owner_(owner), dpi_(ScreenDpi()) {
   INITCOMMONCONTROLSEX classes{sizeof classes, ICC_LISTVIEW_CLASSES | ICC_UPDOWN_CLASS | ICC_STANDARD_CLASSES};
   InitCommonControlsEx(&classes);
   parking_ = WindowHandle(CreateWindowExA(0, "Static", "", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr,
@@ -214,12 +207,12 @@ void Form::CreateControls(const FormLayout& layout) {
 void Form::FitText(HWND label, const char* text) {
   // A one-line label sizes itself to its text: its width is the designer's
   // for the designer's font, and grows where a system draws the font wider.
-  HDC dc = GetDC(label);
-  HGDIOBJ old = SelectObject(dc, font_.Get());
   SIZE extent{};
-  GetTextExtentPoint32A(dc, text, static_cast<int>(std::strlen(text)), &extent);
-  SelectObject(dc, old);
-  ReleaseDC(label, dc);
+  {
+    WindowDc dc(label);
+    SelectedObject font(dc.Get(), font_.Get());
+    GetTextExtentPoint32A(dc.Get(), text, static_cast<int>(std::strlen(text)), &extent);
+  }
   RECT r;
   GetClientRect(label, &r);
   if (extent.cx > r.right)
@@ -327,10 +320,9 @@ void Form::Print(HDC dc) const {
     MemoryDc control(CreateCompatibleDC(dc));
     GdiObject bitmap(CreateCompatibleBitmap(dc, width, height));
     if (!control || !bitmap) continue;
-    HGDIOBJ old = SelectObject(control.Get(), bitmap.Get());
+    SelectedObject selected(control.Get(), bitmap.Get());
     SendMessageA(w, WM_PRINT, reinterpret_cast<WPARAM>(control.Get()), PRF_NONCLIENT | PRF_CLIENT | PRF_ERASEBKGND);
     BitBlt(dc, r.left, r.top, width, height, control.Get(), 0, 0, SRCCOPY);
-    SelectObject(control.Get(), old);
   }
 }
 

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "gdi.h"
+#include "win/gdi.h"
 
 namespace pravel {
 

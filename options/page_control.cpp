@@ -9,20 +9,15 @@
 #include "PvOutlook_TLB.h"
 #include "fPropetyPage.h"
 #include "fRulesPage.h"
-#include "gdi.h"
 #include "page_type_info.h"
 #include "win/com_ptr.h"
+#include "win/gdi.h"
 #include "win/object_count.h"
 
 namespace pravel {
 namespace {
 
-LONG ToHimetric(LONG pixels, int axis) {
-  HDC screen = GetDC(nullptr);
-  int dpi = GetDeviceCaps(screen, axis);
-  ReleaseDC(nullptr, screen);
-  return MulDiv(pixels, 2540, dpi > 0 ? dpi : 96);
-}
+LONG ToHimetric(LONG pixels, int axis) { return MulDiv(pixels, 2540, ScreenDpi(axis)); }
 
 // What makes one page's control differ from another's.
 struct PageClass {
@@ -306,16 +301,18 @@ class PageControl final : public IOleObject,
     if (!dc || !bounds) return E_INVALIDARG;
     RECT client;
     GetClientRect(form_->Handle(), &client);
-    HDC screen = GetDC(nullptr);
-    MemoryDc memory(CreateCompatibleDC(screen));
-    GdiObject bitmap(CreateCompatibleBitmap(screen, client.right, client.bottom));
-    ReleaseDC(nullptr, screen);
+    MemoryDc memory;
+    GdiObject bitmap;
+    {
+      WindowDc screen(nullptr);
+      memory = MemoryDc(CreateCompatibleDC(screen.Get()));
+      bitmap = GdiObject(CreateCompatibleBitmap(screen.Get(), client.right, client.bottom));
+    }
     if (!memory || !bitmap) return E_OUTOFMEMORY;
-    HGDIOBJ old = SelectObject(memory.Get(), bitmap.Get());
+    SelectedObject selected(memory.Get(), bitmap.Get());
     form_->Print(memory.Get());
     StretchBlt(dc, bounds->left, bounds->top, bounds->right - bounds->left, bounds->bottom - bounds->top,
                memory.Get(), 0, 0, client.right, client.bottom, SRCCOPY);
-    SelectObject(memory.Get(), old);
     return S_OK;
   }
   HRESULT STDMETHODCALLTYPE GetColorSet(DWORD, LONG, void*, DVTARGETDEVICE*, HDC, LOGPALETTE** colours) override {

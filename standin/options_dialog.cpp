@@ -9,6 +9,7 @@
 #include "Outlook_TLB.h"
 #include "win/ansi.h"
 #include "win/com_error.h"
+#include "win/gdi.h"
 
 namespace pravel::standin {
 namespace {
@@ -45,13 +46,6 @@ void RegisterSiteClass() {
   c.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
   c.lpszClassName = kSiteClass;
   RegisterClassExA(&c);
-}
-
-int Dpi(int axis) {
-  HDC screen = GetDC(nullptr);
-  int dpi = GetDeviceCaps(screen, axis);
-  ReleaseDC(nullptr, screen);
-  return dpi > 0 ? dpi : 96;
 }
 
 HWND Child(HWND parent, const char* windowClass, const char* text, DWORD style, int id, const RECT& r,
@@ -109,10 +103,10 @@ SIZE OptionsDialog::PageArea() const {
     ComPtr<IOleObject> object = ComPtr<IOleObject>::Query(page.control.Get());
     SIZEL extent{};
     if (!object || FAILED(object->GetExtent(DVASPECT_CONTENT, &extent))) continue;
-    area.cx = std::max<LONG>(area.cx, MulDiv(extent.cx, Dpi(LOGPIXELSX), 2540));
-    area.cy = std::max<LONG>(area.cy, MulDiv(extent.cy, Dpi(LOGPIXELSY), 2540));
+    area.cx = std::max<LONG>(area.cx, MulDiv(extent.cx, ScreenDpi(LOGPIXELSX), 2540));
+    area.cy = std::max<LONG>(area.cy, MulDiv(extent.cy, ScreenDpi(LOGPIXELSY), 2540));
   }
-  if (!area.cx || !area.cy) area = {MulDiv(411, Dpi(LOGPIXELSX), 96), MulDiv(376, Dpi(LOGPIXELSY), 96)};
+  if (!area.cx || !area.cy) area = {MulDiv(411, ScreenDpi(LOGPIXELSX), 96), MulDiv(376, ScreenDpi(LOGPIXELSY), 96)};
   return area;
 }
 
@@ -173,7 +167,7 @@ void OptionsDialog::Activate(Page& page) {
 
   RECT pos;
   GetClientRect(page.window, &pos);
-  SIZEL extent{MulDiv(pos.right, 2540, Dpi(LOGPIXELSX)), MulDiv(pos.bottom, 2540, Dpi(LOGPIXELSY))};
+  SIZEL extent{MulDiv(pos.right, 2540, ScreenDpi(LOGPIXELSX)), MulDiv(pos.bottom, 2540, ScreenDpi(LOGPIXELSY))};
   page.object->SetExtent(DVASPECT_CONTENT, &extent);
   page.object->DoVerb(OLEIVERB_INPLACEACTIVATE, nullptr, site, 0, page.window, &pos);
 

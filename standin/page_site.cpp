@@ -1,5 +1,7 @@
 #include "page_site.h"
 
+#include "win/gdi.h"
+
 namespace pravel::standin {
 
 ComPtr<DialogFrame> DialogFrame::Create(SiteOwner& owner) {
@@ -117,10 +119,8 @@ HRESULT STDMETHODCALLTYPE PageSite::GetExtendedControl(IDispatch** control) {
 HRESULT STDMETHODCALLTYPE PageSite::TransformCoords(POINTL* himetric, POINTF* container, DWORD flags) {
   if (!himetric || !container) return E_POINTER;
   // The dialog's coordinates are pixels.
-  HDC screen = GetDC(nullptr);
-  const float dpiX = static_cast<float>(GetDeviceCaps(screen, LOGPIXELSX));
-  const float dpiY = static_cast<float>(GetDeviceCaps(screen, LOGPIXELSY));
-  ReleaseDC(nullptr, screen);
+  const float dpiX = static_cast<float>(ScreenDpi(LOGPIXELSX));
+  const float dpiY = static_cast<float>(ScreenDpi(LOGPIXELSY));
   if (flags & XFORMCOORDS_HIMETRICTOCONTAINER) {
     container->x = himetric->x * dpiX / 2540.0f;
     container->y = himetric->y * dpiY / 2540.0f;

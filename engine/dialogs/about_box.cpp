@@ -8,6 +8,7 @@
 #include "OstrelAPI.h"
 #include "dialogs/dialog_owner.h"
 #include "dialogs/dialog_template.h"
+#include "win/gdi.h"
 #include "win/trace.h"
 
 namespace ostrel {
@@ -31,27 +32,9 @@ constexpr short kButtonHeight = 14;
 // beyond the screen.
 constexpr int kMaxLines = 8;
 
-class GdiFont {
- public:
-  GdiFont() = default;
-  GdiFont(const GdiFont&) = delete;
-  GdiFont& operator=(const GdiFont&) = delete;
-  ~GdiFont() {
-    if (font_) DeleteObject(font_);
-  }
-  void Reset(HFONT font) {
-    if (font_) DeleteObject(font_);
-    font_ = font;
-  }
-  HFONT Get() const { return font_; }
-
- private:
-  HFONT font_ = nullptr;
-};
-
 struct About {
   std::array<std::string, kTextIds.size()> texts;  // in the order of kTextIds
-  GdiFont titleFont;
+  pravel::GdiObject titleFont;
 };
 
 DialogTemplate AboutTemplate(const std::string& title) {
@@ -73,14 +56,12 @@ RECT DialogUnits(HWND dialog, int left, int top, int right, int bottom) {
 
 // The height that `text` needs when wrapped at `width` pixels in the control's font.
 int TextHeight(HWND control, const std::string& text, int width) {
-  HDC dc = GetDC(control);
-  HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageA(control, WM_GETFONT, 0, 0)));
+  pravel::WindowDc dc(control);
+  pravel::SelectedObject font(dc.Get(), reinterpret_cast<HFONT>(SendMessageA(control, WM_GETFONT, 0, 0)));
   TEXTMETRICA metrics{};
-  GetTextMetricsA(dc, &metrics);
+  GetTextMetricsA(dc.Get(), &metrics);
   RECT r{0, 0, width, 0};
-  DrawTextA(dc, text.c_str(), static_cast<int>(text.size()), &r, DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);
-  SelectObject(dc, old);
-  ReleaseDC(control, dc);
+  DrawTextA(dc.Get(), text.c_str(), static_cast<int>(text.size()), &r, DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);
   const int lineHeight = static_cast<int>(metrics.tmHeight);
   return std::min(static_cast<int>(r.bottom), lineHeight * kMaxLines);
 }
@@ -90,8 +71,8 @@ void LayOut(HWND dialog, About& about) {
   LOGFONTA bold{};
   GetObjectA(reinterpret_cast<HFONT>(SendMessageA(title, WM_GETFONT, 0, 0)), sizeof bold, &bold);
   bold.lfWeight = FW_BOLD;
-  about.titleFont.Reset(CreateFontIndirectA(&bold));
-  if (about.titleFont.Get()) SendMessageA(title, WM_SETFONT, reinterpret_cast<WPARAM>(about.titleFont.Get()), FALSE);
+  about.titleFont = pravel::GdiObject(CreateFontIndirectA(&bold));
+  if (about.titleFont) SendMessageA(title, WM_SETFONT, reinterpret_cast<WPARAM>(about.titleFont.Get()), FALSE);
 
   const RECT margin = DialogUnits(dialog, kMargin, kMargin, kMargin + kTextWidth, kMargin + 4);
   const int width = margin.right - margin.left;

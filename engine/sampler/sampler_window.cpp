@@ -16,6 +16,7 @@
 #include "sampler/report.h"
 #include "sampler/sample_run.h"
 #include "sampler/sample_set.h"
+#include "win/gdi.h"
 
 namespace ostrel::sampler {
 namespace {
@@ -177,16 +178,16 @@ class SamplerWindow {
       SendMessageA(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(file.c_str()));
     }
     // Wide enough to scroll to the end of the longest path.
-    HDC dc = GetDC(list);
-    HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageA(list, WM_GETFONT, 0, 0)));
     int widest = 0;
-    for (const std::string& file : files_) {
-      SIZE size{};
-      GetTextExtentPoint32A(dc, file.c_str(), static_cast<int>(file.size()), &size);
-      widest = std::max(widest, static_cast<int>(size.cx));
+    {
+      pravel::WindowDc dc(list);
+      pravel::SelectedObject font(dc.Get(), reinterpret_cast<HFONT>(SendMessageA(list, WM_GETFONT, 0, 0)));
+      for (const std::string& file : files_) {
+        SIZE size{};
+        GetTextExtentPoint32A(dc.Get(), file.c_str(), static_cast<int>(file.size()), &size);
+        widest = std::max(widest, static_cast<int>(size.cx));
+      }
     }
-    SelectObject(dc, old);
-    ReleaseDC(list, dc);
     SendMessageA(list, LB_SETHORIZONTALEXTENT, static_cast<WPARAM>(widest + 8), 0);
     ShowFileSummary();
   }
