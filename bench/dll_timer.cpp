@@ -21,6 +21,7 @@
 #include "OstrelAPI.h"
 #include "process_times.h"
 #include "text/comma_text.h"
+#include "win/handles.h"
 
 namespace {
 
@@ -57,12 +58,12 @@ int main(int argc, char** argv) {
   if (!engine || argc - arg != 2 || argv[arg + 1][0] != '@') return Usage();
   const std::string archive = argv[arg];
   const std::vector<std::string> files = bench::ReadList(argv[arg + 1] + 1);
-  HMODULE module = LoadLibraryA(engine);
+  const pravel::Module module(LoadLibraryA(engine));
   if (!module) {
     std::fprintf(stderr, "bench-dll: cannot load %s\n", engine);
     return 1;
   }
-  auto get = [&](const char* name) { return reinterpret_cast<void*>(GetProcAddress(module, name)); };
+  auto get = [&](const char* name) { return reinterpret_cast<void*>(GetProcAddress(module.Get(), name)); };
   auto load = reinterpret_cast<LoadPlugInsFn>(get("LoadPlugIns"));
   auto free = reinterpret_cast<FreePlugInsFn>(get("FreePlugIns"));
   auto merge = reinterpret_cast<CreateMergedArchiveFn>(get("CreateMergedArchive"));
@@ -88,6 +89,5 @@ int main(int argc, char** argv) {
     std::fflush(stdout);
   }
   free();
-  FreeLibrary(module);
   return rc;
 }

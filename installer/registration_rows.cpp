@@ -123,19 +123,17 @@ class Library {
   explicit Library(const std::string& path) : module_(LoadLibraryA(path.c_str())) {
     if (!module_) Fail("cannot load " + path);
   }
-  ~Library() { FreeLibrary(module_); }
-  Library(const Library&) = delete;
-  Library& operator=(const Library&) = delete;
 
   HRESULT Register() const {
     using RegisterFn = HRESULT(WINAPI*)();
-    auto fn = reinterpret_cast<RegisterFn>(reinterpret_cast<void*>(GetProcAddress(module_, "DllRegisterServer")));
+    auto fn =
+        reinterpret_cast<RegisterFn>(reinterpret_cast<void*>(GetProcAddress(module_.Get(), "DllRegisterServer")));
     if (!fn) Fail("no DllRegisterServer export");
     return fn();
   }
 
  private:
-  HMODULE module_;
+  pravel::Module module_;
 };
 
 void CheckField(const std::string& text) {

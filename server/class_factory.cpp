@@ -7,6 +7,7 @@
 #include "text/message_with_period.h"
 #include "win/bstr.h"
 #include "win/com_error.h"
+#include "win/com_owners.h"
 #include "win/com_ptr.h"
 #include "win/handles.h"
 #include "win/object_count.h"
@@ -130,11 +131,9 @@ void ClassFactory::RegisterClassEntries() {
     if (n && n < MAX_PATH) inproc.assign(shortPath, n);
   }
 
-  TLIBATTR* attr = nullptr;
-  Check(server.TypeLib()->GetLibAttr(&attr));
+  const TypeLibAttr attr(server.TypeLib());
   const std::string version = std::to_string(attr->wMajorVerNum) + "." + std::to_string(attr->wMinorVerNum);
   const std::string libid = GuidString(attr->guid);
-  server.TypeLib()->ReleaseTLibAttr(attr);
 
   CreateRegKey(key, "", description_);
   CreateRegKey(key + "\\InprocServer32", "", inproc);

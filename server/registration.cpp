@@ -7,6 +7,7 @@
 #include "path.h"
 #include "win/ansi.h"
 #include "win/com_error.h"
+#include "win/com_owners.h"
 #include "win/trace.h"
 
 namespace pravel::server {
@@ -32,10 +33,8 @@ HRESULT UnregisterServer() {
     if (HMODULE oleaut = GetModuleHandleA("oleaut32.dll")) {
       if (auto unregister =
               reinterpret_cast<UnRegisterTypeLibFn>(reinterpret_cast<void*>(GetProcAddress(oleaut, "UnRegisterTypeLib")))) {
-        TLIBATTR* attr = nullptr;
-        Check(server.TypeLib()->GetLibAttr(&attr));
+        const TypeLibAttr attr(server.TypeLib());
         unregister(attr->guid, attr->wMajorVerNum, attr->wMinorVerNum, attr->lcid, attr->syskind);
-        server.TypeLib()->ReleaseTLibAttr(attr);
       }
     }
     server.ForEachFactory([](ClassFactory& f) { f.UpdateRegistry(false); });

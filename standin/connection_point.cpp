@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "win/com_owners.h"
 #include "win/variant.h"
 
 namespace pravel::standin {
@@ -77,13 +78,10 @@ HRESULT ConnectionPoint::Fire(DISPID id, std::span<VARIANT> argumentsLastFirst) 
   HRESULT first = S_OK;
   for (const ComPtr<IDispatch>& sink : sinks) {
     Variant result;
-    EXCEPINFO exception{};
+    ExcepInfo exception;
     UINT argumentError = 0;
     const HRESULT hr = sink->Invoke(id, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_METHOD, &params, result.Put(),
-                                    &exception, &argumentError);
-    SysFreeString(exception.bstrSource);
-    SysFreeString(exception.bstrDescription);
-    SysFreeString(exception.bstrHelpFile);
+                                    exception.Put(), &argumentError);
     if (hr != S_OK && first == S_OK) first = hr;
   }
   return first;

@@ -27,6 +27,7 @@
 #include "item_files.h"
 #include "mail_item.h"
 #include "outlook.h"
+#include "win/handles.h"
 #include "path.h"
 #include "win/ansi.h"
 #include "win/utf8.h"
@@ -182,11 +183,12 @@ int Run(const Options& options) {
 
 int main() {
   int argc = 0;
-  wchar_t** wide = CommandLineToArgvW(GetCommandLineW(), &argc);
-  if (!wide) return Usage();
   std::vector<std::string> argv;
-  for (int i = 0; i < argc; ++i) argv.push_back(pravel::WideToUtf8(wide[i]));
-  LocalFree(wide);
+  {
+    const pravel::LocalMemory<wchar_t*> wide(CommandLineToArgvW(GetCommandLineW(), &argc));
+    if (!wide) return Usage();
+    for (int i = 0; i < argc; ++i) argv.push_back(pravel::WideToUtf8(wide.Get()[i]));
+  }
   Options options;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "text/comma_text.h"
+#include "win/system_message.h"
 
 namespace ostrel::sampler {
 namespace {
@@ -11,37 +12,15 @@ namespace {
 constexpr std::array<const char*, 4> kRequiredExports{"LoadPlugIns", "FreePlugIns", "GetCompressibleArchives",
                                                       "CreateMergedArchive"};
 
-std::string SystemMessage(DWORD error) {
-  char* text = nullptr;
-  const DWORD n = FormatMessageA(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
-                                     FORMAT_MESSAGE_IGNORE_INSERTS,
-                                 nullptr, error, 0, reinterpret_cast<LPSTR>(&text), 0, nullptr);
-  std::string message = n ? std::string(text, n) : "Windows error " + std::to_string(error);
-  if (text) LocalFree(text);
-  while (!message.empty() && (message.back() == '\n' || message.back() == '\r' || message.back() == ' '))
-    message.pop_back();
-  return message;
+std::string ErrorText(DWORD error) {
+  std::string message = pravel::SystemMessage(error);
+  return message.empty() ? "Windows error " + std::to_string(error) : message;
 }
-
-class Module {
- public:
-  explicit Module(HMODULE module) : module_(module) {}
-  ~Module() {
-    if (module_) FreeLibrary(module_);
-  }
-  Module(const Module&) = delete;
-  Module& operator=(const Module&) = delete;
-  HMODULE Get() const { return module_; }
-  HMODULE Release() { return std::exchange(module_, nullptr); }
-
- private:
-  HMODULE module_;
-};
 
 HMODULE Load(const std::string& path, DWORD flags) {
   HMODULE module = LoadLibraryExA(path.c_str(), nullptr, flags);
   if (!module) {
-    std::string reason = SystemMessage(GetLastError());
+    std::string reason = ErrorText(GetLastError());
     if (const size_t at = reason.find("%1"); at != std::string::npos) reason.replace(at, 2, "the file");
     throw EngineError("The archive engine \"" + path + "\" cannot be loaded: " + reason);
   }
@@ -83,24 +62,22 @@ EngineLibrary::EngineLibrary(const std::string& path) {
     throw EngineError("\"" + path + "\" is a folder, not an archive engine.");
   {
     // Mapped without running any of its code, to see whether it is an engine at all.
-    Module probe(Load(path, DONT_RESOLVE_DLL_REFERENCES));
+    pravel::Module probe(Load(path, DONT_RESOLVE_DLL_REFERENCES));
     CheckExports(probe.Get(), path);
   }
   // Its own folder first for what it imports; never the current folder.
-  Module engine(Load(path, LOAD_WITH_ALTERED_SEARCH_PATH));
+  pravel::Module engine(Load(path, LOAD_WITH_ALTERED_SEARCH_PATH));
   CheckExports(engine.Get(), path);
   functions_.loadPlugIns = Export<LoadPlugInsFn>(engine.Get(), "LoadPlugIns");
   functions_.freePlugIns = Export<FreePlugInsFn>(engine.Get(), "FreePlugIns");
   functions_.getCompressibleArchives = Export<GetCompressibleArchivesFn>(engine.Get(), "GetCompressibleArchives");
   functions_.createMergedArchive = Export<CreateMergedArchiveFn>(engine.Get(), "CreateMergedArchive");
   functions_.loadPlugIns();
-  module_ = engine.Release();
+  module_ = std::move(engine);
 }
 
-EngineLibrary::~EngineLibrary() {
-  functions_.freePlugIns();
-  FreeLibrary(module_);
-}
+// The plug-ins go before the module does.
+EngineLibrary::~EngineLibrary() { functions_.freePlugIns(); }
 
 std::vector<std::string> EngineLibrary::CreatableTypes() const {
   const char* list = functions_.getCompressibleArchives();

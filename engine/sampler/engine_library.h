@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "OstrelAPI.h"
+#include "win/handles.h"
 
 namespace ostrel::sampler {
 
@@ -39,7 +40,7 @@ class EngineLibrary {
   std::vector<std::string> CreatableTypes() const;
 
  private:
-  HMODULE module_ = nullptr;
+  pravel::Module module_;
   EngineFunctions functions_;
 };
 

@@ -21,6 +21,7 @@
 #include "print_listing.h"
 #include "text/comma_text.h"
 #include "win/ansi.h"
+#include "win/handles.h"
 #include "win/utf8.h"
 
 namespace {
@@ -37,25 +38,16 @@ std::string FullPath(const wchar_t* path) {
   return pravel::WideToUtf8(n && n < MAX_PATH ? std::wstring_view(full, n) : std::wstring_view(path));
 }
 
-struct Library {
-  explicit Library(const char* path) : module(LoadLibraryA(path)) {}
-  ~Library() {
-    if (module) FreeLibrary(module);
-  }
-  Library(const Library&) = delete;
-  Library& operator=(const Library&) = delete;
-  template <class Fn>
-  Fn Get(const char* name) const {
-    return reinterpret_cast<Fn>(reinterpret_cast<void*>(GetProcAddress(module, name)));
-  }
-  HMODULE module;
-};
+template <class Fn>
+Fn Export(const pravel::Module& module, const char* name) {
+  return reinterpret_cast<Fn>(reinterpret_cast<void*>(GetProcAddress(module.Get(), name)));
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
   int wideCount = 0;
-  wchar_t** wide = CommandLineToArgvW(GetCommandLineW(), &wideCount);
+  const pravel::LocalMemory<wchar_t*> wide(CommandLineToArgvW(GetCommandLineW(), &wideCount));
   if (!wide || wideCount != argc) return Usage();
   const char* engine = "OstrelAPI.dll";
   int32_t threads = 0;
@@ -70,20 +62,19 @@ int main(int argc, char** argv) {
     }
   }
   if (argc - arg < 2) return Usage();
-  const std::string archive = FullPath(wide[arg++]);
+  const std::string archive = FullPath(wide.Get()[arg++]);
   std::vector<std::string> files;
-  for (; arg < argc; ++arg) files.push_back(FullPath(wide[arg]));
-  LocalFree(wide);
+  for (; arg < argc; ++arg) files.push_back(FullPath(wide.Get()[arg]));
 
-  Library api(engine);
-  if (!api.module) {
+  const pravel::Module api(LoadLibraryA(engine));
+  if (!api) {
     std::fprintf(stderr, "ostrel-merge: cannot load %s\n", engine);
     return 1;
   }
-  auto load = api.Get<LoadPlugInsFn>("LoadPlugIns");
-  auto free = api.Get<FreePlugInsFn>("FreePlugIns");
-  auto types = api.Get<GetCompressibleArchivesFn>("GetCompressibleArchives");
-  auto merge = api.Get<CreateMergedArchiveFn>("CreateMergedArchive");
+  auto load = Export<LoadPlugInsFn>(api, "LoadPlugIns");
+  auto free = Export<FreePlugInsFn>(api, "FreePlugIns");
+  auto types = Export<GetCompressibleArchivesFn>(api, "GetCompressibleArchives");
+  auto merge = Export<CreateMergedArchiveFn>(api, "CreateMergedArchive");
   if (!load || !free || !types || !merge) {
     std::fprintf(stderr, "ostrel-merge: %s lacks the engine's exports\n", engine);
     return 1;

@@ -5,22 +5,13 @@
 #include <cstdio>
 #include <new>
 
+#include "win/system_message.h"
+
 namespace pravel {
 namespace {
 
-std::string SystemMessage(HRESULT hr) {
-  char* text = nullptr;
-  DWORD n = FormatMessageA(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
-                               FORMAT_MESSAGE_IGNORE_INSERTS,
-                           nullptr, static_cast<DWORD>(hr), 0, reinterpret_cast<char*>(&text), 0,
-                           nullptr);
-  std::string message;
-  if (n && text) {
-    message.assign(text, n);
-    while (!message.empty() && (message.back() == '\n' || message.back() == '\r' || message.back() == ' '))
-      message.pop_back();
-  }
-  LocalFree(text);
+std::string MessageOf(HRESULT hr) {
+  std::string message = SystemMessage(static_cast<DWORD>(hr));
   if (message.empty()) {
     char buf[40];
     std::snprintf(buf, sizeof buf, "OLE error %08lX", static_cast<unsigned long>(hr));
@@ -32,7 +23,7 @@ std::string SystemMessage(HRESULT hr) {
 }  // namespace
 
 ComError::ComError(HRESULT hr, const std::string& message)
-    : Error(message.empty() ? SystemMessage(hr) : message, hr) {}
+    : Error(message.empty() ? MessageOf(hr) : message, hr) {}
 
 HRESULT HresultOf(const std::exception& e) {
   if (dynamic_cast<const std::bad_alloc*>(&e)) return E_OUTOFMEMORY;

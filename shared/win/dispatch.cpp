@@ -4,22 +4,9 @@
 #include <vector>
 
 #include "win/com_error.h"
+#include "win/com_owners.h"
 
 namespace pravel {
-namespace {
-
-// The error information that the callee left, as the message of the failure.
-std::string ExceptionMessage(EXCEPINFO& info) {
-  if (info.pfnDeferredFillIn) info.pfnDeferredFillIn(&info);
-  std::string message;
-  if (info.bstrDescription) message = WideToAnsi({info.bstrDescription, SysStringLen(info.bstrDescription)});
-  SysFreeString(info.bstrSource);
-  SysFreeString(info.bstrDescription);
-  SysFreeString(info.bstrHelpFile);
-  return message;
-}
-
-}  // namespace
 
 Variant InvokeByName(IDispatch* object, const wchar_t* name, WORD flags, Variant* args, size_t count) {
   if (!object) throw ComError(E_POINTER, "Variant does not reference an automation object");
@@ -32,12 +19,13 @@ Variant InvokeByName(IDispatch* object, const wchar_t* name, WORD flags, Variant
   DISPPARAMS params{reversed.data(), nullptr, static_cast<UINT>(count), 0};
 
   Variant result;
-  EXCEPINFO info{};
+  ExcepInfo info;
   UINT argError = 0;
-  HRESULT hr = object->Invoke(id, IID_NULL, LOCALE_USER_DEFAULT, flags, &params, result.Put(), &info, &argError);
+  HRESULT hr = object->Invoke(id, IID_NULL, LOCALE_USER_DEFAULT, flags, &params, result.Put(), info.Put(), &argError);
   if (hr == DISP_E_EXCEPTION) {
-    std::string message = ExceptionMessage(info);
-    HRESULT code = info.scode ? info.scode : hr;
+    // The error information that the callee left is the failure's message.
+    std::string message = WideToAnsi(info.Description());
+    HRESULT code = info.Code() ? info.Code() : hr;
     throw ComError(code, message);
   }
   Check(hr);

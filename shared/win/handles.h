@@ -1,5 +1,6 @@
 #pragma once
-// Owned Win32 handles: registry keys, find handles, kernel handles.
+// Owned Win32 handles: registry keys, find handles, kernel handles, loaded
+// modules, LocalAlloc memory the system hands out.
 #include <windows.h>
 
 #include <utility>
@@ -28,6 +29,7 @@ class UniqueHandle {
     Reset();
     return &h_;
   }
+  H Release() { return std::exchange(h_, Traits::Invalid()); }
   void Reset() {
     if (h_ != Traits::Invalid()) Traits::Close(std::exchange(h_, Traits::Invalid()));
   }
@@ -57,9 +59,26 @@ struct KernelTraits {
   static void Close(HANDLE h) { CloseHandle(h); }
 };
 
+struct ModuleTraits {
+  using Handle = HMODULE;
+  static HMODULE Invalid() { return nullptr; }
+  static void Close(HMODULE h) { FreeLibrary(h); }
+};
+template <class T>
+struct LocalMemoryTraits {
+  using Handle = T*;
+  static T* Invalid() { return nullptr; }
+  static void Close(T* p) { LocalFree(p); }
+};
+
 using RegKey = UniqueHandle<RegKeyTraits>;
 using FindHandle = UniqueHandle<FindTraits>;
 using FileHandle = UniqueHandle<FileTraits>;
 using KernelHandle = UniqueHandle<KernelTraits>;
+using Module = UniqueHandle<ModuleTraits>;
+// Memory the system allocated for the caller to LocalFree: CommandLineToArgvW's
+// array, FormatMessage's text.
+template <class T>
+using LocalMemory = UniqueHandle<LocalMemoryTraits<T>>;
 
 }  // namespace pravel
