@@ -45,7 +45,8 @@ def languages(data):
     at = data.find(name)
     if at < 0:
         return []
-    length, value_length = struct.unpack_from("<HH", data, at - 6)
+    # The block's lengths and type come before its name.
+    value_length = struct.unpack_from("<H", data, at - 4)[0]
     value = (at + len(name) + 3) & ~3
     return [struct.unpack_from("<H", data, value + i)[0] for i in range(0, value_length, 4)]
 
