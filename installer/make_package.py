@@ -4,26 +4,55 @@ binaries and the rows OstrelAddIn.dll's registration writes (the output of
 registration_rows).
 
 make_package.py --arch x86|x64 --version V --bin DIR --rows ROWS --icon ICO --out X.msi
+                [--sign PFX [--timestamp URL]]
+make_package.py @ARGUMENTS_FILE [more arguments]     (one argument a line; later ones win)
 
 The rows become the package's registry table, with the copy's paths that
 registration_rows ran from turned into the installed file's ([#file], its
 short form [!file]) and its folder's ([INSTALLDIR]), and the two settings
 written as [ARCHIVETYPE] and [NOTE]. The values registration writes for them
-are the defaults; the engine's archive types, with the one that switches
-compression off ("Don't compress"), are the archive types the package
-accepts, and the note's two values the notes.
+are the defaults; the engine's archive types (letter case ignored), with the
+one that switches compression off ("Don't compress"), are the archive types
+the package accepts, and the note's two values the notes. The settings key
+goes with the package, every value in it, as unregistration deletes it; the
+send rules stored in it are carried over an upgrade.
+
+What wixl cannot express is then written into the built package with
+msibuild: each binary's version and language from its version resource, the
+upgrade of a package with the same first three version fields, the shared
+count of the system directory's files, the secure properties and the kept
+rules' conditions.
+
+With --sign, the binaries are signed before they are packaged and the package
+after, with osslsigncode (SHA-256); the certificate's password comes from the
+environment variable PRAVEL_SIGN_PASSWORD and reaches osslsigncode on its
+standard input only.
 """
 import argparse
 import os
+import re
 import shutil
 import subprocess
 import sys
 import tempfile
-from xml.sax.saxutils import quoteattr
+import uuid
+from xml.sax.saxutils import escape, quoteattr
+
+from version_resource import NotVersioned, file_version
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ADDIN_FILE = "OstrelAddIn.dll"
 BINARIES = [ADDIN_FILE, "OstrelAPI.dll", "OstrelDLLStub.exe"]
+# The components of the system directory: files other products may install too.
+SHARED_COMPONENTS = ("Engine", "Sampler")
+# Passed on from the command line (or a transform) to the server side.
+SECURE_PROPERTIES = ("ARCHIVETYPE", "NOTE")
+PASSWORD_VARIABLE = "PRAVEL_SIGN_PASSWORD"
+SIGNED_DESCRIPTION = "Pravel Outlook Add-In"
+
+# Windows Installer's bits of the Upgrade and Component tables.
+VERSION_MAX_INCLUSIVE = 512
+SHARED_DLL_REF_COUNT = 8
 
 # Per architecture: the folders, and the GUIDs of the product line and of its
 # components, which never change.
@@ -52,6 +81,7 @@ class Rows:
         self.types = []
         self.settings = None
         self.rows = []
+        self.rules = []
         with open(path, encoding="cp1252", newline="") as f:
             for line in f.read().splitlines():
                 if not line:
@@ -65,6 +95,8 @@ class Rows:
                     self.settings = fields[:3]
                     self.dont_compress = fields[3]
                     self.notes = fields[4:]
+                elif kind == "rule" and len(fields) == 1:
+                    self.rules.append(fields[0])
                 elif kind == "row" and len(fields) == 5:
                     self.rows.append(fields)
                 elif kind == "key" and len(fields) == 2:
@@ -111,7 +143,12 @@ def is_interface_row(row):
     return row[0] == "HKCR" and row[1].lower().startswith("interface\\")
 
 
-def registration_wxi(rows, selected=lambda row: True):
+def element(name, attributes, text=None):
+    opening = f"<{name} " + " ".join(f"{k}={quoteattr(v)}" for k, v in attributes)
+    return opening + ("/>" if text is None else f">{escape(text)}</{name}>")
+
+
+def registration_wxi(rows, selected=lambda row: True, with_settings_key=False):
     settings_key, type_name, note_name = rows.settings
     properties = {type_name: "[ARCHIVETYPE]", note_name: "[NOTE]"}
     lines = ["<Include>"]
@@ -121,7 +158,7 @@ def registration_wxi(rows, selected=lambda row: True):
         if kind == "KEY":
             # "*": the key made at install and removed at removal.
             attributes += [("Name", "*"), ("Type", "string")]
-            lines.append("  <RegistryValue " + " ".join(f"{k}={quoteattr(v)}" for k, v in attributes) + "/>")
+            lines.append("  " + element("RegistryValue", attributes))
             continue
         if root == "HKLM" and key.lower() == settings_key.lower() and name in properties:
             value = properties[name]
@@ -135,7 +172,12 @@ def registration_wxi(rows, selected=lambda row: True):
         if not key_path:
             attributes.append(("KeyPath", "yes"))
             key_path = True
-        lines.append("  <RegistryValue " + " ".join(f"{k}={quoteattr(v)}" for k, v in attributes) + "/>")
+        lines.append("  " + element("RegistryValue", attributes))
+    if with_settings_key:
+        # "-": the key deleted at removal with every value in it, those the
+        # options pages wrote too, as unregistration deletes it.
+        lines.append("  " + element("RegistryValue", [("Root", "HKLM"), ("Key", formatted(settings_key)),
+                                                      ("Name", "-"), ("Type", "string")]))
     lines.append("</Include>")
     return "\n".join(lines) + "\n"
 
@@ -146,77 +188,216 @@ def condition_literal(text):
     return f'"{text}"'
 
 
+def stored_property(name):
+    """The property a stored value of the settings key is searched into."""
+    return "PRAVELSTORED" + re.sub(r"[^A-Z0-9]", "_", name.upper())
+
+
+def kept_component(rule):
+    return "Kept" + re.sub(r"[^A-Za-z0-9]", "_", rule)
+
+
+def kept_guid(arch, rule):
+    # The same rule keeps its component's GUID from build to build.
+    return str(uuid.uuid5(uuid.UUID(ARCHES[arch]["UpgradeCode"]), "kept setting " + rule)).upper()
+
+
+def search(prop, key, name, win64):
+    return (f"  <Property Id={quoteattr(prop)}>\n"
+            f"    <RegistrySearch Id={quoteattr('Stored_' + prop)} Root=\"HKLM\" Key={quoteattr(key)}"
+            f" Name={quoteattr(name)} Type=\"raw\" Win64=\"{win64}\"/>\n"
+            f"  </Property>")
+
+
 def settings_wxi(rows, win64):
+    """The stored settings searched, checked and carried over.
+
+    Only a value given on the command line (or by a transform) is checked:
+    the launch conditions stop an install with a value the add-in would
+    refuse. A stored value is carried over as it is when the add-in can use
+    it, else the default takes its place, so that an upgrade never fails on
+    what is stored. The search's raw form marks a value that is no string
+    with a single leading "#"."""
     settings_key, type_name, note_name = rows.settings
     default_type = rows.default_of(type_name)
     default_note = rows.default_of(note_name)
-    accepted_types = rows.types + [rows.dont_compress]
-    accepted_notes = rows.notes
 
-    def search(prop, search_id, name):
-        # An empty Name searches the default value.
-        name_attribute = f" Name={quoteattr(name)}"
-        return (f"  <Property Id={quoteattr(prop)}>\n"
-                f"    <RegistrySearch Id={quoteattr(search_id)} Root=\"HKLM\" Key={quoteattr(settings_key)}"
-                f"{name_attribute} Type=\"raw\" Win64=\"{win64}\"/>\n"
-                f"  </Property>")
+    def offered(prop):
+        # The add-in ignores letter case in the engine's types, not in "Don't compress".
+        return " OR ".join([f"{prop} ~= {condition_literal(t)}" for t in rows.types] +
+                           [f"{prop} = {condition_literal(rows.dont_compress)}"])
 
-    def one_of(prop, values):
-        return " OR ".join(f"{prop} = {condition_literal(v)}" for v in values)
+    def a_note(prop):
+        return " OR ".join(f"{prop} = {condition_literal(v)}" for v in rows.notes)
 
-    # After AppSearch (50), before LaunchConditions (100), in both sequences.
-    actions = [("ArchiveTypeFromStore", "NOT ARCHIVETYPE AND PRAVELSTOREDTYPE"),
+    a_string = "({0} AND NOT ({0} << \"#\" AND NOT {0} << \"##\"))"
+    # After LaunchConditions (100), in the server's sequence only: the client
+    # hands on only what was given.
+    actions = [("ArchiveTypeFromStore", f"NOT ARCHIVETYPE AND ({offered('PRAVELSTOREDTYPE')})"),
                ("ArchiveTypeDefault", "NOT ARCHIVETYPE"),
-               ("NoteFromStore", "NOT NOTE AND PRAVELSTOREDNOTE"),
+               ("NoteFromStore", "NOT NOTE AND " + a_string.format("PRAVELSTOREDNOTE")),
                ("NoteDefault", "NOT NOTE")]
-    custom = "\n".join(f"    <Custom Action=\"{a}\" Sequence=\"{51 + i}\">{c}</Custom>"
-                       for i, (a, c) in enumerate(actions))
-    types_text = ", ".join(accepted_types)
+    custom = [f"    <Custom Action=\"{a}\" Sequence=\"{101 + i}\">{escape(c)}</Custom>"
+              for i, (a, c) in enumerate(actions)]
+    types_text = ", ".join(rows.types + [rows.dont_compress])
     return "\n".join([
         "<Include>",
-        search("PRAVELSTOREDTYPE", "StoredArchiveType", type_name),
-        search("PRAVELSTOREDNOTE", "StoredNote", note_name),
+        search("PRAVELSTOREDTYPE", settings_key, type_name, win64),
+        search("PRAVELSTOREDNOTE", settings_key, note_name, win64),
+        *(search(stored_property(rule), settings_key, rule, win64) for rule in rows.rules),
         "  <CustomAction Id=\"ArchiveTypeFromStore\" Property=\"ARCHIVETYPE\" Value=\"[PRAVELSTOREDTYPE]\"/>",
         f"  <CustomAction Id=\"ArchiveTypeDefault\" Property=\"ARCHIVETYPE\" Value={quoteattr(formatted(default_type))}/>",
         "  <CustomAction Id=\"NoteFromStore\" Property=\"NOTE\" Value=\"[PRAVELSTOREDNOTE]\"/>",
         f"  <CustomAction Id=\"NoteDefault\" Property=\"NOTE\" Value={quoteattr(formatted(default_note))}/>",
-        "  <InstallUISequence>", custom, "  </InstallUISequence>",
-        "  <InstallExecuteSequence>", custom, "  </InstallExecuteSequence>",
-        "  <Condition Message=" + quoteattr(
-            f"ARCHIVETYPE \"[ARCHIVETYPE]\" is not an archive type Pravel offers: it is one of {types_text}.")
-        + ">Installed OR " + one_of("ARCHIVETYPE", accepted_types).replace("&", "&amp;").replace("<", "&lt;")
-        + "</Condition>",
-        "  <Condition Message=" + quoteattr(f"NOTE \"[NOTE]\" is neither {' nor '.join(accepted_notes)}.")
-        + ">Installed OR " + one_of("NOTE", accepted_notes) + "</Condition>",
+        "  <InstallExecuteSequence>", *custom, "  </InstallExecuteSequence>",
+        "  " + element("Condition", [("Message", f"ARCHIVETYPE \"[ARCHIVETYPE]\" is not an archive type Pravel "
+                                                f"offers: it is one of {types_text}.")],
+                       "Installed OR NOT ARCHIVETYPE OR " + offered("ARCHIVETYPE")),
+        "  " + element("Condition", [("Message", f"NOTE \"[NOTE]\" is neither {' nor '.join(rows.notes)}.")],
+                       "Installed OR NOT NOTE OR " + a_note("NOTE")),
         "</Include>",
     ]) + "\n"
 
 
+def kept_wxi(rows, arch):
+    """A component for each send rule, installed when the rule is stored: an
+    upgrade removes the older package, and its settings key with it, before
+    this one writes its rows; a kept rule is written again as it was found
+    (the search's raw form is the registry table's)."""
+    settings_key = rows.settings[0]
+    lines = ["<Include>"]
+    for rule in rows.rules:
+        lines += [f"  <Component Id={quoteattr(kept_component(rule))} Guid={quoteattr(kept_guid(arch, rule))}"
+                  f" Win64=\"{ARCHES[arch]['Win64']}\">",
+                  "    " + element("RegistryValue", [("Root", "HKLM"), ("Key", formatted(settings_key)),
+                                                     ("Name", formatted(rule)), ("Type", "string"),
+                                                     ("Value", f"[{stored_property(rule)}]"), ("KeyPath", "yes")]),
+                  "  </Component>"]
+    lines.append("</Include>")
+    return "\n".join(lines) + "\n"
+
+
+def kept_refs_wxi(rows):
+    return "\n".join(["<Include>", *(f"  <ComponentRef Id={quoteattr(kept_component(r))}/>" for r in rows.rules),
+                      "</Include>"]) + "\n"
+
+
+def table(package, name):
+    """A table of a package as msiinfo exports it: {column: value} per row."""
+    out = subprocess.run(["msiinfo", "export", package, name], check=True, capture_output=True, text=True).stdout
+    lines = [line.rstrip("\r").split("\t") for line in out.splitlines()]
+    return [dict(zip(lines[0], row)) for row in lines[3:]]
+
+
+def sql_literal(text):
+    if "'" in text:
+        raise SystemExit(f"make_package: {text!r} cannot stand in a query")
+    return f"'{text}'"
+
+
+def table_edits(package, rows, binaries, version):
+    """The queries that write into the built package what wixl leaves out."""
+    queries = []
+    for name in BINARIES:
+        try:
+            file_version_, languages = file_version(os.path.join(binaries, name))
+        except NotVersioned:
+            continue
+        # A versioned file is compared by its version, never by a hash.
+        queries += [f"UPDATE `File` SET `Version` = {sql_literal(file_version_)}, "
+                    f"`Language` = {sql_literal(','.join(str(n) for n in languages) or '0')} "
+                    f"WHERE `File` = {sql_literal(name)}",
+                    f"DELETE FROM `MsiFileHash` WHERE `File_` = {sql_literal(name)}"]
+    # Windows Installer compares three fields only: the detection of older
+    # packages takes in those with the same three, so that a rebuild replaces
+    # the one installed rather than coming beside it. The attributes are
+    # part of the row's key: the row is written anew.
+    for row in table(package, "Upgrade"):
+        if row["VersionMax"] == version and not int(row["Attributes"]) & VERSION_MAX_INCLUSIVE:
+            queries += [f"DELETE FROM `Upgrade` WHERE `ActionProperty` = {sql_literal(row['ActionProperty'])}",
+                        "INSERT INTO `Upgrade` (`UpgradeCode`, `VersionMax`, `Attributes`, `ActionProperty`) "
+                        f"VALUES ({sql_literal(row['UpgradeCode'])}, {sql_literal(version)}, "
+                        f"{int(row['Attributes']) | VERSION_MAX_INCLUSIVE}, {sql_literal(row['ActionProperty'])})"]
+    for row in table(package, "Component"):
+        if row["Component"] in SHARED_COMPONENTS:
+            queries.append(f"UPDATE `Component` SET `Attributes` = {int(row['Attributes']) | SHARED_DLL_REF_COUNT} "
+                           f"WHERE `Component` = {sql_literal(row['Component'])}")
+    for rule in rows.rules:
+        queries.append(f"UPDATE `Component` SET `Condition` = {sql_literal(stored_property(rule))} "
+                       f"WHERE `Component` = {sql_literal(kept_component(rule))}")
+    secure = [row["Value"] for row in table(package, "Property") if row["Property"] == "SecureCustomProperties"]
+    value = ";".join((secure[0].split(";") if secure else []) + list(SECURE_PROPERTIES))
+    queries.append(f"UPDATE `Property` SET `Value` = {sql_literal(value)} WHERE `Property` = 'SecureCustomProperties'"
+                   if secure else
+                   f"INSERT INTO `Property` (`Property`, `Value`) VALUES ('SecureCustomProperties', {sql_literal(value)})")
+    return queries
+
+
+class Signer:
+    """osslsigncode with the certificate; the password read from the
+    environment once, kept out of every child's environment and command line."""
+
+    def __init__(self, pfx, timestamp):
+        password = os.environ.pop(PASSWORD_VARIABLE, None)
+        if password is None:
+            raise SystemExit(f"make_package: --sign needs the certificate's password in {PASSWORD_VARIABLE}")
+        self.password = password.encode()
+        self.pfx = os.path.abspath(pfx)
+        self.timestamp = timestamp
+
+    def sign(self, path):
+        signed = path + ".signed"
+        command = ["osslsigncode", "sign", "-pkcs12", self.pfx, "-readpass", "-", "-h", "sha256",
+                   "-n", SIGNED_DESCRIPTION, "-in", path, "-out", signed]
+        if self.timestamp:
+            command += ["-ts", self.timestamp]
+        result = subprocess.run(command, input=self.password, capture_output=True)
+        if result.returncode != 0:
+            sys.stderr.write(result.stdout.decode(errors="replace") + result.stderr.decode(errors="replace"))
+            raise SystemExit(f"make_package: osslsigncode could not sign {os.path.basename(path)}")
+        os.replace(signed, path)
+
+
+def write(path, text):
+    with open(path, "w", encoding="utf-8") as f:
+        f.write(text)
+
+
 def main():
-    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0], fromfile_prefix_chars="@")
     parser.add_argument("--arch", choices=sorted(ARCHES), required=True)
     parser.add_argument("--version", required=True)
     parser.add_argument("--bin", required=True, help="the folder of the three binaries")
     parser.add_argument("--rows", required=True, help="the output of registration_rows")
     parser.add_argument("--icon", required=True)
     parser.add_argument("--out", required=True)
+    parser.add_argument("--sign", metavar="PFX", help="sign the binaries and the package with this certificate")
+    parser.add_argument("--timestamp", metavar="URL", help="the RFC 3161 time-stamp server of the signatures")
     args = parser.parse_args()
+    if args.timestamp and not args.sign:
+        parser.error("--timestamp goes with --sign")
 
+    signer = Signer(args.sign, args.timestamp) if args.sign else None
     rows = Rows(args.rows)
     arch = ARCHES[args.arch]
     with tempfile.TemporaryDirectory() as work:
-        with open(os.path.join(work, "registration.wxi"), "w", encoding="utf-8") as f:
-            f.write(registration_wxi(rows))
+        write(os.path.join(work, "registration.wxi"), registration_wxi(rows, with_settings_key=True))
         # For a 64-bit caller the system's type library registration enters
         # the interfaces in the 32-bit view as well; the 64-bit package does
         # the same. (A 32-bit package cannot write the 64-bit view.)
-        with open(os.path.join(work, "interfaces32.wxi"), "w", encoding="utf-8") as f:
-            f.write(registration_wxi(rows, is_interface_row))
-        with open(os.path.join(work, "settings.wxi"), "w", encoding="utf-8") as f:
-            f.write(settings_wxi(rows, arch["Win64"]))
-        # wixl finds files by names relative to its include folders only.
+        write(os.path.join(work, "interfaces32.wxi"), registration_wxi(rows, is_interface_row))
+        write(os.path.join(work, "settings.wxi"), settings_wxi(rows, arch["Win64"]))
+        write(os.path.join(work, "kept.wxi"), kept_wxi(rows, args.arch))
+        write(os.path.join(work, "kept_refs.wxi"), kept_refs_wxi(rows))
+        # wixl finds files by names relative to its include folders only. A
+        # signed binary is a copy: the build's stay as they are.
         for name in BINARIES:
-            os.symlink(os.path.abspath(os.path.join(args.bin, name)), os.path.join(work, name))
+            source, target = os.path.abspath(os.path.join(args.bin, name)), os.path.join(work, name)
+            if signer:
+                shutil.copyfile(source, target)
+                signer.sign(target)
+            else:
+                os.symlink(source, target)
         os.symlink(os.path.abspath(args.icon), os.path.join(work, "Pravel.ico"))
         defines = dict(arch, Version=args.version, Arch=args.arch)
         os.makedirs(os.path.dirname(os.path.abspath(args.out)), exist_ok=True)
@@ -231,6 +412,13 @@ def main():
         if result.returncode != 0:
             sys.stderr.write(result.stdout + result.stderr)
             raise SystemExit(f"make_package: wixl failed with exit code {result.returncode}")
+        edits = [a for q in table_edits(partial, rows, work, args.version) for a in ("-q", q)]
+        result = subprocess.run(["msibuild", partial, *edits], capture_output=True, text=True)
+        if result.returncode != 0:
+            sys.stderr.write(result.stdout + result.stderr)
+            raise SystemExit(f"make_package: msibuild failed with exit code {result.returncode}")
+        if signer:
+            signer.sign(partial)
         shutil.move(partial, args.out)
 
 

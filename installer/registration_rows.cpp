@@ -14,6 +14,7 @@
 //   type    <an archive type the engine offers>      (one line each)
 //   settings  <the settings key below HKLM>  <the archive type's value name>  <the note's>
 //             <the archive type that switches compression off>  <the note's two values, on and off>
+//   rule    <a send rule's value in the settings key, which the rules page writes>   (one line each)
 //   row     HKCR|HKLM  <key>  <value name, empty for the default>  REG_SZ|REG_DWORD  <data>
 //   key     HKCR|HKLM  <key>      (a key with neither values nor sub-keys)
 // Exit codes: 0 done, 1 registration or reading failed, 2 wrong arguments.
@@ -27,6 +28,7 @@
 
 #include "OstrelAPI.h"
 #include "path.h"
+#include "send_rules.h"
 #include "settings.h"
 #include "text/comma_text.h"
 #include "win/handles.h"
@@ -211,8 +213,11 @@ void Run(const std::string& dll) {
   std::printf("module\t%s\t%s\n", scratch.copy().c_str(), ShortPath(scratch.copy()).c_str());
   PrintArchiveTypes();
   namespace settings = pravel::settings;
+  namespace rules = pravel::rules;
   std::printf("settings\t%s\t%s\t%s\t%s\t%s\t%s\n", settings::kKeyPath, settings::kArchiveTypeValue,
               settings::kNoteValue, settings::kDontCompress, settings::kNoteOn, settings::kNoteOff);
+  for (const char* rule : {rules::kMinSavingValue, rules::kMinSizeValue, rules::kNeverValue})
+    std::printf("rule\t%s\n", rule);
   {
     Library library(scratch.copy());
     Redirection redirection(scratch);

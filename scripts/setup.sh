@@ -18,7 +18,7 @@ packages=(
   wine wine32:i386 wine64
   xvfb xauth x11-utils imagemagick
   unzip zip libarchive-tools p7zip-full
-  wixl msitools
+  wixl msitools osslsigncode openssl
 )
 # Only the benchmark's chart needs these.
 bench_packages=(gnuplot-nox)

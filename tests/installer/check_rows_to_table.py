@@ -4,8 +4,10 @@ package's tables read back with msiinfo: paths of the copy registration ran
 from become the installed file's and folder's (whatever their letter case),
 the settings the package's properties, text that Windows Installer would
 take for a property or a number stays literal, an empty key is made and
-removed with the package, and the engine's types and the settings' values
-become the checks and the defaults.
+removed with the package, the settings key goes at removal with every value
+in it, the engine's types and the settings' values become the checks (of
+given values) and the defaults, and each rule a component of its own that
+writes the stored rule again when there is one.
 
 check_rows_to_table.py MAKE_PACKAGE BIN_DIR ICON WORK_DIR
 """
@@ -18,6 +20,8 @@ ROWS = "\n".join([
     "type\tZIP",
     "type\tTGZ",
     "settings\tSOFTWARE\\V\\Settings\t\tnote\tDon't compress\tyes\tno",
+    "rule\tminsaving",
+    "rule\tnever",
     "row\tHKCR\tCLSID\\{A}\\InprocServer32\t\tREG_SZ\tC:\\T\\PRAV~1\\OSTR~1.DLL",
     "row\tHKCR\tCLSID\\{A}\\InprocServer32\tThreadingModel\tREG_SZ\tApartment",
     "row\tHKCR\tCLSID\\{A}\\ToolboxBitmap32\t\tREG_SZ\tc:\\t\\pravel rows\\ostreladdin.dll,2",
@@ -44,11 +48,19 @@ EXPECTED_REGISTRY = {
     ("2", "Software\\V\\Settings", "", "[ARCHIVETYPE]"),
     ("2", "Software\\V\\Settings", "note", "[NOTE]"),
     ("2", "Software\\V\\AddIn", "LoadBehavior", "#3"),
+    ("2", "SOFTWARE\\V\\Settings", "-", ""),
+    ("2", "SOFTWARE\\V\\Settings", "minsaving", "[PRAVELSTOREDMINSAVING]"),
+    ("2", "SOFTWARE\\V\\Settings", "never", "[PRAVELSTOREDNEVER]"),
 }
 EXPECTED_CONDITIONS = {
-    'Installed OR ARCHIVETYPE = "ZIP" OR ARCHIVETYPE = "TGZ" OR ARCHIVETYPE = "Don\'t compress"',
-    'Installed OR NOTE = "yes" OR NOTE = "no"',
+    'Installed OR NOT ARCHIVETYPE OR ARCHIVETYPE ~= "ZIP" OR ARCHIVETYPE ~= "TGZ" OR ARCHIVETYPE = "Don\'t compress"',
+    'Installed OR NOT NOTE OR NOTE = "yes" OR NOTE = "no"',
 }
+# (component, condition, its registry value's key and name)
+EXPECTED_KEPT = {("Keptminsaving", "PRAVELSTOREDMINSAVING"), ("Keptnever", "PRAVELSTOREDNEVER")}
+# (property, key, name) of the searches of the stored values
+EXPECTED_SEARCHES = {("PRAVELSTOREDTYPE", ""), ("PRAVELSTOREDNOTE", "note"), ("PRAVELSTOREDMINSAVING", "minsaving"),
+                     ("PRAVELSTOREDNEVER", "never")}
 EXPECTED_DEFAULTS = {("ArchiveTypeDefault", "ARCHIVETYPE", "ZIP"), ("NoteDefault", "NOTE", "yes")}
 
 
@@ -79,6 +91,13 @@ def main():
     actions = {(r[0], r[2], r[3]) for r in table(package, "CustomAction")}
     if not EXPECTED_DEFAULTS <= actions:
         problems.append(f"the custom actions are {sorted(actions)}")
+    kept = {(r[0], r[4]) for r in table(package, "Component") if r[0].startswith("Kept")}
+    if kept != EXPECTED_KEPT:
+        problems.append(f"the kept rules' components are {sorted(kept)}")
+    locators = {r[0]: r[3] for r in table(package, "RegLocator")}
+    searches = {(r[0], locators.get(r[1])) for r in table(package, "AppSearch")}
+    if searches != EXPECTED_SEARCHES:
+        problems.append(f"the searches are {sorted(searches)}")
     for problem in problems:
         print(problem)
     if not problems:

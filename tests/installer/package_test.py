@@ -15,6 +15,11 @@ package_test.py --build BUILD --package MSI --prefix win32|win64 --work DIR SCEN
              Programs, the new binaries, the settings kept; N again refused
   settings   ARCHIVETYPE and NOTE given at install time; values the engine
              does not offer refused before anything is installed
+  rebuild    a rebuild of the same version installed over the one
+             installed, and back, once for each row of stored settings: each
+             install succeeds and leaves one product; stored settings are
+             kept as they are or defaulted where the add-in cannot use them,
+             given ones win; the rules are kept
 """
 import argparse
 import os
@@ -44,10 +49,16 @@ NEWER_INSTALLED = "A newer version of Pravel is already installed."
 PUBLISHER = "Tolvane Research Labs"
 ABOUT_ADDRESS = "http://www.example.com/pravel/"
 
-# Windows Installer's own records of what it installed, and what Wine changes
-# by itself at every start: neither is a row of the package.
+# The system's counts of shared files, in the package's registry view.
+SHARED_DLLS = r"\microsoft\windows\currentversion\shareddlls"
+# Windows Installer's own records of what it installed (the shared counts are
+# checked by themselves), and what Wine changes by itself at every start:
+# none is a row of the package.
 BOOKKEEPING = (r"HKLM\software\classes\installer", r"HKLM\software\microsoft\windows\currentversion\installer",
-               r"HKLM\system\currentcontrolset\control\class")
+               r"HKLM\system\currentcontrolset\control\class", r"HKLM\software" + SHARED_DLLS,
+               r"HKLM\software\wow6432node" + SHARED_DLLS)
+# Every rule the "Pravel Rules" page writes into the settings key, as it writes them.
+RULES = (("minsaving", "25"), ("minsize", "64"), ("never", "jpg,pdf"))
 # Windows Installer's cache folder, which outlives the packages it held.
 INSTALLER_FOLDER = "windows/installer"
 
@@ -59,6 +70,11 @@ def step(text):
 def check(condition, message):
     if not condition:
         raise AssertionError(message)
+
+
+def reg_string(text):
+    """Text as a string of a .reg file."""
+    return '"' + text.replace("\\", "\\\\").replace('"', '\\"') + '"'
 
 
 def layout(package_arch, prefix_arch):
@@ -97,6 +113,8 @@ class Scenario:
         wow64 = self.arch == "x86" and args.prefix == "win64"
         self.software = r"HKLM\software" + (r"\wow6432node" if wow64 else "")
         self.classes = r"HKLM\software\classes" + (r"\wow6432node" if wow64 else "")
+        # reg.exe's view of the package's keys.
+        self.view = "32" if self.arch == "x86" else "64"
 
     def start(self):
         step(f"a fresh {self.args.prefix} prefix")
@@ -138,6 +156,29 @@ class Scenario:
         values = (registry or self.prefix.registry()).get(self.software + SETTINGS_KEY, {})
         return values.get("", (None, None))[1], values.get("note", (None, None))[1]
 
+    def store(self, values, anew=False):
+        """Writes values into the settings key, as the options pages do, with
+        one start of reg.exe; anew: the key deleted first. A value is a
+        string or ("REG_DWORD", n)."""
+        key = "HKEY_LOCAL_MACHINE" + SETTINGS_KEY_WINDOWS[4:]
+        lines = ["REGEDIT4", ""] + ([f"[-{key}]", ""] if anew else [])
+        if values:
+            lines.append(f"[{key}]")
+        for name, value in values.items():
+            data = f"dword:{value[1]:08x}" if isinstance(value, tuple) else reg_string(value)
+            lines.append(("@" if not name else reg_string(name)) + "=" + data)
+        path = os.path.join(self.args.work, "settings.reg")
+        with open(path, "w", encoding="cp1252", newline="\r\n") as f:
+            f.write("\n".join(lines) + "\n")
+        self.prefix.wine("reg", "import", self.prefix.windows_path(path), "/reg:" + self.view)
+
+    def write_rules(self):
+        self.store(dict(RULES))
+
+    def rules(self, registry=None):
+        values = (registry or self.prefix.registry()).get(self.software + SETTINGS_KEY, {})
+        return tuple((name, values.get(name, (None, None))[1]) for name, _ in RULES)
+
     def arp_entries(self):
         """Add or Remove Programs' list, as Wine's uninstaller shows it: the Pravel lines."""
         out = self.prefix.wine("uninstaller", "--list").stdout.decode(errors="replace")
@@ -164,8 +205,9 @@ def lifecycle(s):
                v.get("displayname", (0, ""))[1] == "Pravel"]
     check(len(entries) == 1, f"{len(entries)} uninstall entries of Pravel")
     entry = installed[entries[0]]
+    # No "Change": there is nothing to change. The folder is there for inventory tools.
     for name, wanted in (("publisher", PUBLISHER), ("displayversion", s.args.version),
-                         ("urlinfoabout", ABOUT_ADDRESS)):
+                         ("urlinfoabout", ABOUT_ADDRESS), ("nomodify", 1), ("installlocation", s.install_dir + "\\")):
         check(entry.get(name, (0, None))[1] == wanted, f"{name} is {entry.get(name)}, expected {wanted!r}")
     # Add or Remove Programs takes the icon from the installer's product record.
     icons = [v["producticon"][1] for k, v in installed.items()
@@ -192,6 +234,11 @@ def lifecycle(s):
               installed.get(page_key + "\\miscstatus\\1", {}).get("", (0, ""))[1] == "205201",
               f"the page control {progid} is not registered as a control of {server!r}")
 
+    step("the system directory's files counted as shared, once each")
+    counts = installed.get(s.software + SHARED_DLLS, {})
+    wanted = {path.lower(): ("REG_DWORD", 1) for path, name in s.files.items() if path.startswith(s.system_dir)}
+    check({k: v for k, v in counts.items() if k in wanted} == wanted, f"the shared counts are {counts}")
+
     step("the stand-in loads the add-in from the registry and sends")
     received = os.path.join(s.args.work, "received")
     shutil.rmtree(received, ignore_errors=True)
@@ -200,9 +247,14 @@ def lifecycle(s):
     print(standin.stdout.decode("utf-8", errors="replace").replace("\r", ""), end="")
     check_received(received, s.args.samples)
 
+    step("the rules page writes every rule")
+    s.write_rules()
     s.msiexec("/x", s.package, name="remove")
-    step("nothing of the package is left")
+    step("nothing of the package is left, the settings key neither")
     removed_registry, files_removed = s.prefix.registry(), s.prefix.files()
+    check(s.software + SETTINGS_KEY not in removed_registry, "the settings key is left")
+    left_counts = set(removed_registry.get(s.software + SHARED_DLLS, {})) & set(wanted)
+    check(not left_counts, f"shared counts are left: {left_counts}")
     added, removed = registry_changes(before, removed_registry)
     left = without(added, BOOKKEEPING + (STATISTICS_KEY,))
     # The send's statistics are the user's, not the package's; the keys above them hold nothing else.
@@ -295,12 +347,13 @@ def upgrade(s):
     s.start()
     s.msiexec("/i", s.package, name="install-old")
     check(s.settings() == ("ZIP", "yes"), f"a first install gives the settings {s.settings()}")
-    step("the settings changed to TGZ and no, as on the options page")
+    step("the settings changed to TGZ and no, as on the options page, and every rule written")
     s.prefix.wine("reg", "add", SETTINGS_KEY_WINDOWS, "/ve", "/d", "TGZ", "/f")
     s.prefix.wine("reg", "add", SETTINGS_KEY_WINDOWS, "/v", "note", "/d", "no", "/f")
+    s.write_rules()
 
     s.msiexec("/i", new_package, name="install-new")
-    step("one entry, the new binaries, the settings kept")
+    step("one entry, the new binaries, the settings and the rules kept")
     entries = s.arp_entries()
     check(len(entries) == 1, f"Add or Remove Programs lists {entries}")
     versions = [v.get("displayversion", (0, None))[1] for k, v in s.prefix.registry().items()
@@ -308,6 +361,7 @@ def upgrade(s):
     check(versions == [new], f"the uninstall entries carry the versions {versions}")
     s.check_files(new_bin)
     check(s.settings() == ("TGZ", "no"), f"after the upgrade the settings are {s.settings()}")
+    check(s.rules() == RULES, f"after the upgrade the rules are {s.rules()}")
 
     s.msiexec("/i", s.package, expect=1603, name="install-old-again")
     code, texts = s.refused(s.package)
@@ -344,6 +398,53 @@ def settings(s):
     s.check_files(s.args.bin)
 
 
+# What is stored before a same-version rebuild is installed over the package,
+# what is given on the command line, and the settings after it. None: no such
+# value; ("REG_DWORD", n): a value that is no string.
+REBUILD_CASES = [
+    ("a type and a note in other letters", "zip", "Yes", [], ("zip", "Yes")),
+    ("the defaults in other letters", "ZIP", "no", [], ("ZIP", "no")),
+    ("a type the engine no longer offers", "ARJ", "yes", [], ("ZIP", "yes")),
+    ("no settings at all", None, None, [], ("ZIP", "yes")),
+    ("compression off, a note that is no string", "Don't compress", ("REG_DWORD", 1), [], ("Don't compress", "yes")),
+    ("a type the add-in refuses in these letters", "don't compress", "no", [], ("ZIP", "no")),
+    ("values given, a type in other letters", "TGZ", "yes", ["ARCHIVETYPE=tar", "NOTE=no"], ("tar", "no")),
+]
+
+
+def product_code(package):
+    out = subprocess.run(["msiinfo", "export", package, "Property"], check=True, capture_output=True,
+                         text=True).stdout
+    return dict(line.rstrip("\r").split("\t", 1) for line in out.splitlines() if "\t" in line)["ProductCode"]
+
+
+def rebuild(s):
+    step("a rebuild of the same version: the same binaries, another product code")
+    rebuilt = os.path.join(s.args.work, "rebuilt-" + os.path.basename(s.package))
+    subprocess.run([sys.executable, s.args.make_package, "@" + s.args.package_arguments, "--out", rebuilt],
+                   check=True)
+    check(product_code(rebuilt) != product_code(s.package), "the rebuild has the same product code")
+    s.start()
+    s.msiexec("/i", s.package, name="install")
+    packages = [rebuilt, s.package]
+    for n, (what, stored_type, stored_note, given, wanted) in enumerate(REBUILD_CASES):
+        step(f"stored: {what}")
+        stored = {name: value for name, value in (("", stored_type), ("note", stored_note)) if value is not None}
+        if stored:
+            stored.update(RULES)
+        s.store(stored, anew=True)
+        package = packages[n % 2]
+        s.msiexec("/i", package, *given, name=f"rebuild-{n}")
+        registry = s.prefix.registry()
+        entries = [k.rsplit("\\", 1)[1] for k, v in registry.items()
+                   if k.startswith(UNINSTALL_KEYS) and v.get("displayname", (0, ""))[1] == "Pravel"]
+        check(entries == [product_code(package).lower()], f"the uninstall entries are {entries}")
+        check(s.settings(registry) == wanted, f"the settings are {s.settings(registry)}, expected {wanted}")
+        rules = RULES if stored else tuple((name, None) for name, _ in RULES)
+        check(s.rules(registry) == rules, f"the rules are {s.rules(registry)}, expected {rules}")
+    s.check_files(s.args.bin)
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--package", required=True)
@@ -356,13 +457,14 @@ def main():
     parser.add_argument("--make-package", help="make_package.py, for the upgrade")
     parser.add_argument("--rows", help="the registration rows, for the upgrade")
     parser.add_argument("--icon", help="the icon, for the upgrade")
-    parser.add_argument("scenario", choices=["lifecycle", "upgrade", "settings"])
+    parser.add_argument("--package-arguments", help="make_package.py's arguments file, for the rebuild")
+    parser.add_argument("scenario", choices=["lifecycle", "upgrade", "settings", "rebuild"])
     args = parser.parse_args()
     try:
         with PrivateDisplay() as display:
             s = Scenario(args, display)
             try:
-                {"lifecycle": lifecycle, "upgrade": upgrade, "settings": settings}[args.scenario](s)
+                {"lifecycle": lifecycle, "upgrade": upgrade, "settings": settings, "rebuild": rebuild}[args.scenario](s)
             finally:
                 s.prefix.kill()
     except AssertionError as problem:
