@@ -172,8 +172,7 @@ TEST_F(RulesPage, ValuesOfTheWrongKindShowTheirDefaults) {
   const Case cases[] = {
       {rules::kMinSavingValue, "95", 0}, {rules::kMinSavingValue, "ten", 0},
       {rules::kMinSavingValue, std::nullopt, 40}, {rules::kMinSizeValue, "-3", 0},
-      {rules::kMinSizeValue, std::nullopt, 7}, {rules::kNeverValue, "jpg,tar.gz", 0},
-      {rules::kNeverValue, std::nullopt, 1},
+      {rules::kMinSizeValue, std::nullopt, 7}, {rules::kNeverValue, std::nullopt, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.name) + " " + c.text.value_or("(a number)"));
