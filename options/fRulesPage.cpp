@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <utility>
 
 #include "registry_probe.h"
 #include "send_rules.h"
@@ -86,21 +87,35 @@ void TRulesPage::Initialize() {
   for (const char* ready : rules::kReadyNever) {
     LVITEMA item{};
     item.mask = LVIF_TEXT;
-    item.iItem = index;
+    item.iItem = index++;
     item.pszText = const_cast<char*>(ready);
     SendMessageA(NeverTypes, LVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&item));
-    SetChecked(NeverTypes, index, std::find(stored.never.begin(), stored.never.end(), ready) != stored.never.end());
-    ++index;
   }
+  ShowNever(stored.never);
+  loading_ = false;
+  ShowStatistics();
+}
+
+void TRulesPage::ShowNever(const std::vector<std::string>& never) {
+  const bool loading = std::exchange(loading_, true);
+  for (int i = 0; i < static_cast<int>(std::size(rules::kReadyNever)); ++i)
+    SetChecked(NeverTypes, i, std::find(never.begin(), never.end(), rules::kReadyNever[i]) != never.end());
   std::string more;
-  for (const std::string& extension : stored.never) {
+  for (const std::string& extension : never) {
     if (IsReady(extension)) continue;
     if (!more.empty()) more += ", ";
     more += extension;
   }
-  SetWindowTextA(MoreTypes, more.c_str());
-  loading_ = false;
-  ShowStatistics();
+  Show(MoreTypes, more);
+  loading_ = loading;
+}
+
+void TRulesPage::Show(HWND control, const std::string& text) {
+  // Text put back as it was would move the caret of a field being typed in.
+  if (TextOf(control) == text) return;
+  const bool loading = std::exchange(loading_, true);
+  SetWindowTextA(control, text.c_str());
+  loading_ = loading;
 }
 
 std::vector<std::string> TRulesPage::NeverShown() const {
@@ -110,14 +125,7 @@ std::vector<std::string> TRulesPage::NeverShown() const {
   };
   for (int i = 0; i < static_cast<int>(std::size(rules::kReadyNever)); ++i)
     if (Checked(NeverTypes, i)) add(rules::kReadyNever[i]);
-  const std::string more = TextOf(MoreTypes);
-  for (size_t start = 0; start <= more.size();) {
-    size_t end = more.find(',', start);
-    if (end == std::string::npos) end = more.size();
-    // What is not (yet) an extension, as while the user types, is left out.
-    if (auto extension = rules::ParseExtension(std::string_view(more).substr(start, end - start))) add(*extension);
-    start = end + 1;
-  }
+  for (const std::string& extension : rules::ParseNever(TextOf(MoreTypes))) add(extension);
   return never;
 }
 
@@ -129,6 +137,12 @@ void TRulesPage::OnCommand(HWND control, int code) {
     MinSizeChange(control);
   else if (code == EN_CHANGE && control == MoreTypes)
     NeverTypesChange(control);
+  else if (code == EN_KILLFOCUS && !refusing_ && control == MinSaving)
+    MinSavingExit(control);
+  else if (code == EN_KILLFOCUS && !refusing_ && control == MinSize)
+    MinSizeExit(control);
+  else if (code == EN_KILLFOCUS && !refusing_ && control == MoreTypes)
+    MoreTypesExit(control);
   else if (code == BN_CLICKED && control == Reset)
     ResetClick(control);
 }
@@ -143,29 +157,55 @@ void TRulesPage::OnNotify(const NMHDR& header) {
   NeverTypesChange(NeverTypes);
 }
 
-bool TRulesPage::WriteAllowed() const {
+bool TRulesPage::WriteAllowed() {
   if (IsRegistryWritable()) return true;
+  const bool refusing = std::exchange(refusing_, true);
   MessageBoxA(Handle(), kRefusalText, kRefusalCaption, MB_OK | MB_ICONERROR);
+  refusing_ = refusing;
   return false;
 }
 
+std::optional<uint32_t> TRulesPage::TypedNumber(HWND field, uint32_t max) {
+  // Empty, as while the user types, the field stores nothing.
+  auto n = rules::ParseDigits(TextOf(field));
+  if (!n) return std::nullopt;
+  if (*n > max) {
+    const std::string text = std::to_string(max);
+    Show(field, text);
+    SendMessageA(field, EM_SETSEL, static_cast<WPARAM>(text.size()), static_cast<LPARAM>(text.size()));
+    return max;
+  }
+  return static_cast<uint32_t>(*n);
+}
+
 void TRulesPage::MinSavingChange(HWND) {
-  // A field the user is still typing in (empty, or beyond the range) stores nothing.
-  const auto percent = rules::ParseMinSaving(TextOf(MinSaving));
+  const auto percent = TypedNumber(MinSaving, rules::kMaxMinSaving);
   if (!percent || !WriteAllowed()) return;
-  rules::WriteMinSaving(*percent);
+  rules::WriteMinSaving(static_cast<int>(*percent));
 }
 
 void TRulesPage::MinSizeChange(HWND) {
-  const auto kilobytes = rules::ParseMinSize(TextOf(MinSize));
+  const auto kilobytes = TypedNumber(MinSize, rules::kMaxMinSize);
   if (!kilobytes || !WriteAllowed()) return;
   rules::WriteMinSize(*kilobytes);
+}
+
+void TRulesPage::MinSavingExit(HWND) {
+  const auto percent = TypedNumber(MinSaving, rules::kMaxMinSaving);
+  Show(MinSaving, std::to_string(percent ? static_cast<int>(*percent) : rules::ReadSendRules().minSaving));
+}
+
+void TRulesPage::MinSizeExit(HWND) {
+  const auto kilobytes = TypedNumber(MinSize, rules::kMaxMinSize);
+  Show(MinSize, std::to_string(kilobytes ? *kilobytes : rules::ReadSendRules().minSize));
 }
 
 void TRulesPage::NeverTypesChange(HWND) {
   if (!WriteAllowed()) return;
   rules::WriteNever(NeverShown());
 }
+
+void TRulesPage::MoreTypesExit(HWND) { ShowNever(NeverShown()); }
 
 void TRulesPage::ResetClick(HWND) {
   // The counters are the user's own, below HKEY_CURRENT_USER: no rights are asked for.

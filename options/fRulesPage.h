@@ -5,6 +5,7 @@
 // stored in the settings key the moment it is made, as on the "Pravel" page.
 #include <windows.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -33,19 +34,33 @@ class TRulesPage final : public PageForm, public PageInterfaces<IRulesPage, IID_
   bool FindInterface(REFIID iid, void** object) override { return FindPageInterface(iid, object); }
   static TRulesPage* FromWindow(HWND window);
 
+  // A number field is stored whenever it holds a number, one beyond the
+  // field's range as the range's end, which the field then shows; left
+  // without a number, it shows the one in force again.
   void MinSavingChange(HWND sender);
   void MinSizeChange(HWND sender);
+  void MinSavingExit(HWND sender);
+  void MinSizeExit(HWND sender);
   void NeverTypesChange(HWND sender);
+  // The field for more types, when left, shows the list as the send reads it.
+  void MoreTypesExit(HWND sender);
   void ResetClick(HWND sender);
 
   // The never list as the controls show it: the ticked ready types in their
-  // order, then the valid extensions of the field for more, each once.
+  // order, then the extensions of the field for more as the send reads
+  // them, each once.
   std::vector<std::string> NeverShown() const;
 
  private:
   void OnCommand(HWND control, int code) override;
   void OnNotify(const NMHDR& header) override;
-  bool WriteAllowed() const;
+  bool WriteAllowed();
+  // The number a field holds; one beyond `max` is put back as `max`, which
+  // the field then shows. Nothing when it holds no number.
+  std::optional<uint32_t> TypedNumber(HWND field, uint32_t max);
+  void ShowNever(const std::vector<std::string>& never);
+  // Puts text into a control without its change being taken for the user's.
+  void Show(HWND control, const std::string& text);
   void ShowStatistics();
 
   HWND MinSaving;
@@ -63,6 +78,8 @@ class TRulesPage final : public PageForm, public PageInterfaces<IRulesPage, IID_
   // While the stored values are put into the controls, their change
   // notifications store nothing.
   bool loading_ = false;
+  // The refusal's box takes the focus from a field without the user leaving it.
+  bool refusing_ = false;
 };
 
 }  // namespace pravel

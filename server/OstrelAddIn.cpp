@@ -92,12 +92,13 @@ STDAPI DllGetClassObject(REFCLSID rclsid, REFIID riid, void** ppv) {
 
 STDAPI DllCanUnloadNow() { return ComServer::Exists() ? ComServer::Instance().CanUnloadNow() : S_OK; }
 
+// Registration fails with E_FAIL, whatever failed: a start-up that failed too.
 STDAPI DllRegisterServer() {
-  if (const HRESULT hr = Started(); FAILED(hr)) return hr;
+  if (const HRESULT hr = Started(); FAILED(hr)) return RegistrationFailure(hr);
   return RegisterServer();
 }
 
 STDAPI DllUnregisterServer() {
-  if (const HRESULT hr = Started(); FAILED(hr)) return hr;
+  if (const HRESULT hr = Started(); FAILED(hr)) return RegistrationFailure(hr);
   return UnregisterServer();
 }

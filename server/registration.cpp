@@ -12,6 +12,8 @@
 
 namespace pravel::server {
 
+HRESULT RegistrationFailure(HRESULT hr) { return hr == E_OUTOFMEMORY ? E_OUTOFMEMORY : E_FAIL; }
+
 HRESULT RegisterServer() {
   try {
     ComServer& server = ComServer::Instance();
@@ -22,7 +24,7 @@ HRESULT RegisterServer() {
     server.ForEachFactory([](ClassFactory& f) { f.UpdateRegistry(true); });
     return S_OK;
   } catch (...) {
-    return TraceCaught("DllRegisterServer") == E_OUTOFMEMORY ? E_OUTOFMEMORY : E_FAIL;
+    return RegistrationFailure(TraceCaught("DllRegisterServer"));
   }
 }
 
@@ -40,7 +42,7 @@ HRESULT UnregisterServer() {
     server.ForEachFactory([](ClassFactory& f) { f.UpdateRegistry(false); });
     return S_OK;
   } catch (...) {
-    return TraceCaught("DllUnregisterServer") == E_OUTOFMEMORY ? E_OUTOFMEMORY : E_FAIL;
+    return RegistrationFailure(TraceCaught("DllUnregisterServer"));
   }
 }
 

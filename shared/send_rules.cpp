@@ -2,25 +2,20 @@
 
 #include <windows.h>
 
+#include <algorithm>
+
 #include "path.h"
 #include "settings.h"
-#include "text/comma_text.h"
 
 namespace pravel::rules {
 namespace {
 
-std::optional<uint64_t> ParseNumber(std::string_view text, uint64_t max) {
-  if (text.empty() || text.size() > 10) return std::nullopt;
-  uint64_t n = 0;
-  for (char c : text) {
-    if (c < '0' || c > '9') return std::nullopt;
-    n = n * 10 + static_cast<uint64_t>(c - '0');
-  }
-  if (n > max) return std::nullopt;
-  return n;
-}
-
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+// What ends an entry of the never list: a comma, a semicolon, a blank or
+// another control character, and a double quote, which comma text puts
+// around an entry holding a blank.
+bool Separates(char c) { return static_cast<unsigned char>(c) <= 0x20 || c == ',' || c == ';' || c == '"'; }
 
 // A value of the settings key, or nothing when it is missing or no string.
 std::optional<std::string> ReadValue(const RegistryAccessor& key, const char* name) {
@@ -40,16 +35,27 @@ void Write(const char* name, const std::string& text) {
 
 }  // namespace
 
+std::optional<uint64_t> ParseDigits(std::string_view text) {
+  if (text.empty()) return std::nullopt;
+  uint64_t n = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return std::nullopt;
+    const uint64_t digit = static_cast<uint64_t>(c - '0');
+    n = n > (UINT64_MAX - digit) / 10 ? UINT64_MAX : n * 10 + digit;
+  }
+  return n;
+}
+
 std::optional<int> ParseMinSaving(std::string_view text) {
-  auto n = ParseNumber(text, kMaxMinSaving);
-  if (!n) return std::nullopt;
+  auto n = ParseDigits(text);
+  if (!n || *n > static_cast<uint64_t>(kMaxMinSaving)) return std::nullopt;
   return static_cast<int>(*n);
 }
 
 std::optional<uint32_t> ParseMinSize(std::string_view text) {
-  auto n = ParseNumber(text, kMaxMinSize);
+  auto n = ParseDigits(text);
   if (!n) return std::nullopt;
-  return static_cast<uint32_t>(*n);
+  return static_cast<uint32_t>(std::min<uint64_t>(*n, kMaxMinSize));
 }
 
 std::optional<std::string> ParseExtension(std::string_view text) {
@@ -57,22 +63,22 @@ std::optional<std::string> ParseExtension(std::string_view text) {
   while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
   if (!text.empty() && text.front() == '.') text.remove_prefix(1);
   if (text.empty()) return std::nullopt;
-  for (unsigned char c : text) {
-    if (c < 0x20 || std::string_view(".\\/:*?\"<>|,").find(static_cast<char>(c)) != std::string_view::npos)
-      return std::nullopt;
+  for (char c : text) {
+    if (Separates(c) || std::string_view(".\\/:*?<>|").find(c) != std::string_view::npos) return std::nullopt;
   }
   return LowerAscii(text);
 }
 
-std::optional<std::vector<std::string>> ParseNever(std::string_view text) {
+std::vector<std::string> ParseNever(std::string_view text) {
   std::vector<std::string> never;
-  for (const std::string& entry : ReadCommaText(text)) {
-    if (entry.empty()) continue;
-    // Stored entries have no dots; one with a dot was not written by the page.
-    if (entry.find('.') != std::string::npos) return std::nullopt;
-    std::optional<std::string> extension = ParseExtension(entry);
-    if (!extension) return std::nullopt;
-    never.push_back(*extension);
+  for (size_t start = 0; start < text.size();) {
+    size_t end = start;
+    while (end < text.size() && !Separates(text[end])) ++end;
+    // What is no extension, typed or stored by hand, leaves the others as they are.
+    if (auto extension = ParseExtension(text.substr(start, end - start));
+        extension && std::find(never.begin(), never.end(), *extension) == never.end())
+      never.push_back(std::move(*extension));
+    start = end + 1;
   }
   return never;
 }
@@ -84,7 +90,7 @@ SendRules ReadSendRules() {
     if (auto text = ReadValue(key, kMinSavingValue))
       rules.minSaving = ParseMinSaving(*text).value_or(kDefaultMinSaving);
     if (auto text = ReadValue(key, kMinSizeValue)) rules.minSize = ParseMinSize(*text).value_or(kDefaultMinSize);
-    if (auto text = ReadValue(key, kNeverValue)) rules.never = ParseNever(*text).value_or(std::vector<std::string>{});
+    if (auto text = ReadValue(key, kNeverValue)) rules.never = ParseNever(*text);
   } catch (...) {
     return SendRules{};
   }
@@ -96,7 +102,12 @@ void WriteMinSaving(int percent) { Write(kMinSavingValue, std::to_string(percent
 void WriteMinSize(uint32_t kilobytes) { Write(kMinSizeValue, std::to_string(kilobytes)); }
 
 void WriteNever(std::span<const std::string> extensions) {
-  Write(kNeverValue, WriteCommaText(std::vector<std::string>(extensions.begin(), extensions.end())));
+  std::string text;
+  for (size_t i = 0; i < extensions.size(); ++i) {
+    if (i) text += ',';
+    text += extensions[i];
+  }
+  Write(kNeverValue, text);
 }
 
 }  // namespace pravel::rules

@@ -5,10 +5,12 @@
 //   "minsaving"  a whole percent from 0 to 90: the archive must be at least
 //                this much smaller than the files merged;
 //   "minsize"    kilobytes: the files to merge must add up to at least this;
-//   "never"      comma text of extensions without dots: attachments of these
-//                types stay on the item.
-// A value that cannot be read as its kind (not a string, not a number in
-// range, an extension with a dot or a path character) counts as its default.
+//                a number beyond kMaxMinSize is read as kMaxMinSize;
+//   "never"      extensions separated by commas, semicolons or blanks, with
+//                or without their dot: attachments of these types stay on
+//                the item. An entry that is no extension is skipped.
+// A value that cannot be read as its kind (not a string, not a number, a
+// saving out of range) counts as its default.
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -35,7 +37,7 @@ inline constexpr const char* kReadyNever[] = {"jpg", "jpeg", "png", "gif", "mp3"
 struct SendRules {
   int minSaving = kDefaultMinSaving;
   uint32_t minSize = kDefaultMinSize;
-  // Lower case (A to Z only), without dots, in the stored order.
+  // Lower case (A to Z only), without dots, each once, in the stored order.
   std::vector<std::string> never;
   bool operator==(const SendRules&) const = default;
 };
@@ -43,17 +45,25 @@ struct SendRules {
 // The rules as stored; never raises.
 SendRules ReadSendRules();
 
+// A whole number in digits alone, however many (one beyond 64 bits is their
+// largest); nothing when the text is empty or holds anything else.
+std::optional<uint64_t> ParseDigits(std::string_view text);
+
 // The stored texts as their kinds, or nothing when they are not.
 std::optional<int> ParseMinSaving(std::string_view text);
 std::optional<uint32_t> ParseMinSize(std::string_view text);
-std::optional<std::vector<std::string>> ParseNever(std::string_view text);
-// One extension as typed: blanks around it and one leading dot dropped,
-// lowered; nothing when it is no extension (empty, a dot, a path character).
+// The never list as stored or as typed on the rules page: the extensions of
+// its entries in their order, each once.
+std::vector<std::string> ParseNever(std::string_view text);
+// One entry as typed: blanks around it and one leading dot dropped, lowered;
+// nothing when it is no extension (empty, a dot, a character that a file
+// name cannot hold or that separates entries).
 std::optional<std::string> ParseExtension(std::string_view text);
 
 // The writers of the rules page; each raises "Failed to set data for '<name>'".
 void WriteMinSaving(int percent);
 void WriteMinSize(uint32_t kilobytes);
+// Stores the extensions joined by commas.
 void WriteNever(std::span<const std::string> extensions);
 
 }  // namespace pravel::rules

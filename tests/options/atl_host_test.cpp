@@ -5,6 +5,7 @@
 #include <ole2.h>
 
 #include "Outlook_TLB.h"
+#include "dialog_keys.h"
 #include "page_class.h"
 #include "page_fixture.h"
 #include "win/object_count.h"
@@ -131,6 +132,59 @@ TEST(AtlHost, HostsTheRulesPageByItsProgId) {
   atl.Close();
   PumpMessages(100);
   EXPECT_EQ(ObjectCount() - before, 0);
+  DeleteTree(HKEY_LOCAL_MACHINE, settings::kKeyPath);
+}
+
+TEST(AtlHost, TypingIntoTheRulesPage) {
+  SetSettings("ZIP", "yes");
+  SetString(HKEY_LOCAL_MACHINE, settings::kKeyPath, rules::kMinSavingValue, "20");
+  RegisteredRulesPageClass registered;
+  AtlHostWindow atl;
+  ASSERT_TRUE(atl.Loaded());
+  atl.init();
+  HWND host = atl.Host(L"PvOutlook.RulesPage");
+  ASSERT_NE(host, nullptr);
+  PumpMessages(100);
+  {
+    ComPtr<IUnknown> control;
+    ASSERT_EQ(atl.getControl(host, control.Put()), S_OK);
+    HWND form = nullptr;
+    ASSERT_EQ(ComPtr<IOleWindow>::Query(control.Get())->GetWindow(&form), S_OK);
+    auto* page = TRulesPage::FromWindow(form);
+    ASSERT_NE(page, nullptr);
+    auto press = [](std::initializer_list<WORD> keys) {
+      SendKeys(keys);
+      PumpMessages(50);
+    };
+    // This host has no dialog manager: the user clicks into a field, and
+    // leaves it by clicking another control.
+    SetForegroundWindow(atl.top);
+    HWND saving = page->Control("MinSaving");
+    SetFocus(saving);
+    SendMessageA(saving, EM_SETSEL, 0, -1);
+    press({'9'});
+    EXPECT_EQ(GetString(HKEY_LOCAL_MACHINE, settings::kKeyPath, rules::kMinSavingValue), "9");
+    press({'5'});
+    EXPECT_EQ(TextOf(saving), "90");
+    EXPECT_EQ(GetString(HKEY_LOCAL_MACHINE, settings::kKeyPath, rules::kMinSavingValue), "90");
+    press({VK_SHIFT, VK_HOME});
+    press({VK_DELETE});
+    EXPECT_EQ(TextOf(saving), "");
+    SetFocus(page->Control("MoreTypes"));
+    PumpMessages(50);
+    EXPECT_EQ(TextOf(saving), "90");
+
+    for (WORD key : {WORD(VK_OEM_PERIOD), WORD('J'), WORD('P'), WORD('G'), WORD(VK_OEM_1), WORD('T'), WORD('I'),
+                     WORD('F'), WORD(VK_SPACE), WORD('A'), WORD(VK_OEM_PERIOD), WORD('B')})
+      press({key});
+    EXPECT_EQ(GetString(HKEY_LOCAL_MACHINE, settings::kKeyPath, rules::kNeverValue), "jpg,tif");
+    SetFocus(page->Control("Reset"));
+    PumpMessages(50);
+    EXPECT_EQ(TextOf(page->Control("MoreTypes")), "tif");
+    EXPECT_EQ(rules::ReadSendRules(), (rules::SendRules{90, 0, {"jpg", "tif"}}));
+  }
+  atl.Close();
+  PumpMessages(100);
   DeleteTree(HKEY_LOCAL_MACHINE, settings::kKeyPath);
 }
 

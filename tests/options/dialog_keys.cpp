@@ -31,11 +31,15 @@ void PumpDialog(standin::OptionsDialog& dialog) {
   } while (static_cast<LONG>(until - GetTickCount()) > 0);
 }
 
-void PressKeys(standin::OptionsDialog& dialog, std::initializer_list<WORD> keys) {
+void SendKeys(std::initializer_list<WORD> keys) {
   std::vector<INPUT> inputs;
   for (WORD key : keys) inputs.push_back(Key(key, 0));
   for (auto k = std::rbegin(keys); k != std::rend(keys); ++k) inputs.push_back(Key(*k, KEYEVENTF_KEYUP));
   SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+}
+
+void PressKeys(standin::OptionsDialog& dialog, std::initializer_list<WORD> keys) {
+  SendKeys(keys);
   PumpDialog(dialog);
 }
 

@@ -1,6 +1,6 @@
 #pragma once
-// Keys typed into the stand-in's options dialog, as a user types them, with
-// the dialog's own message loop run in between.
+// Keys typed as a user types them: into the stand-in's options dialog, with
+// the dialog's own message loop run in between, or into any window.
 #include <windows.h>
 
 #include <initializer_list>
@@ -12,7 +12,10 @@ namespace pravel::test {
 // The dialog's message loop, for a moment.
 void PumpDialog(standin::OptionsDialog& dialog);
 
-// Keys pressed together, then let go in reverse order; then the loop for a moment.
+// Keys pressed together, then let go in reverse order, into the input queue.
+void SendKeys(std::initializer_list<WORD> keys);
+
+// The keys sent, then the dialog's loop for a moment.
 void PressKeys(standin::OptionsDialog& dialog, std::initializer_list<WORD> keys);
 
 }  // namespace pravel::test

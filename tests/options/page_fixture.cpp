@@ -188,6 +188,11 @@ void RulesPageUnderTest::Arrow(const char* name, bool up) const {
   SendMessageA(edit, WM_KEYUP, up ? VK_UP : VK_DOWN, 0xC0000001);
 }
 
+void RulesPageUnderTest::Leave(const char* name) const {
+  HWND field = (*this)[name];
+  SendMessageA(window, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(field), EN_KILLFOCUS), reinterpret_cast<LPARAM>(field));
+}
+
 void RulesPageUnderTest::Tick(const std::string& type, bool ticked) const {
   const std::vector<std::string> types = Types();
   for (int i = 0; i < static_cast<int>(types.size()); ++i) {

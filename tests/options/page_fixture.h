@@ -76,9 +76,11 @@ class RulesPageUnderTest {
   std::vector<std::string> Types() const;
   std::vector<std::string> Ticked() const;
   // As the user does: text typed into a field, an arrow key in a number
-  // field, a tick set or cleared, a click on a button.
+  // field, a field left for another control (as the field tells its page),
+  // a tick set or cleared, a click on a button.
   void Type(const char* name, const std::string& text) const;
   void Arrow(const char* name, bool up) const;
+  void Leave(const char* name) const;
   void Tick(const std::string& type, bool ticked) const;
   void Click(const char* name) const;
 };

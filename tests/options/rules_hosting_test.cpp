@@ -150,6 +150,47 @@ TEST_F(RulesKeyboard, AccessKeysTypingArrowsAndTicks) {
   EXPECT_TRUE(dialog_.IsOpen());
 }
 
+TEST_F(RulesKeyboard, NumbersAreStoredAsTypedWithinTheirRangeAndShownWhenLeft) {
+  HWND saving = (*page_)["MinSaving"];
+  Press({VK_MENU, 'S'});
+  ASSERT_EQ(Focus(), "MinSaving");
+  Press({'9'});
+  EXPECT_EQ(StoredRule(rules::kMinSavingValue), "9");
+  Press({'5'});
+  EXPECT_EQ(TextOf(saving), "90");
+  EXPECT_EQ(StoredRule(rules::kMinSavingValue), "90");
+  // Emptied and left: the saving in force comes back.
+  Press({VK_SHIFT, VK_HOME});
+  Press({VK_DELETE});
+  EXPECT_EQ(TextOf(saving), "");
+  Press({VK_TAB});
+  ASSERT_EQ(Focus(), "MinSize");
+  EXPECT_EQ(TextOf(saving), "90");
+  EXPECT_EQ(StoredRule(rules::kMinSavingValue), "90");
+
+  for (int i = 0; i < 10; ++i) Press({'9'});
+  EXPECT_EQ(TextOf((*page_)["MinSize"]), "2147483647");
+  EXPECT_EQ(StoredRule(rules::kMinSizeValue), "2147483647");
+  EXPECT_EQ(rules::ReadSendRules().minSize, 2147483647u);
+}
+
+TEST_F(RulesKeyboard, MoreTypesTypedWithDotsSemicolonsAndBlanks) {
+  Press({VK_MENU, 'M'});
+  ASSERT_EQ(Focus(), "MoreTypes");
+  for (WORD key : {WORD(VK_OEM_PERIOD), WORD('J'), WORD('P'), WORD('G'), WORD(VK_OEM_1), WORD('T'), WORD('I'),
+                   WORD('F'), WORD(VK_SPACE), WORD('A'), WORD(VK_OEM_PERIOD), WORD('B'), WORD(VK_SPACE),
+                   WORD('I'), WORD('S'), WORD('O')})
+    Press({key});
+  EXPECT_EQ(TextOf((*page_)["MoreTypes"]), ".jpg;tif a.b iso");
+  EXPECT_EQ(StoredRule(rules::kNeverValue), "jpg,tif,iso");
+  // Left: the list as the send reads it.
+  Press({VK_TAB});
+  ASSERT_EQ(Focus(), "Reset");
+  EXPECT_EQ(TextOf((*page_)["MoreTypes"]), "tif, iso");
+  EXPECT_EQ(page_->Ticked(), (Lines{"jpg"}));
+  EXPECT_EQ(rules::ReadSendRules().never, (Lines{"jpg", "tif", "iso"}));
+}
+
 TEST_F(RulesKeyboard, AccessKeysOfThePageWhileTheFocusIsOnTheDialog) {
   SetFocus(GetDlgItem(dialog_.Handle(), IDCANCEL));
   Press({VK_MENU, 'M'});

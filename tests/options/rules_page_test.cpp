@@ -172,8 +172,7 @@ TEST_F(RulesPage, ValuesOfTheWrongKindShowTheirDefaults) {
   const Case cases[] = {
       {rules::kMinSavingValue, "95", 0}, {rules::kMinSavingValue, "ten", 0},
       {rules::kMinSavingValue, std::nullopt, 40}, {rules::kMinSizeValue, "-3", 0},
-      {rules::kMinSizeValue, std::nullopt, 7}, {rules::kNeverValue, "jpg,tar.gz", 0},
-      {rules::kNeverValue, std::nullopt, 1},
+      {rules::kMinSizeValue, std::nullopt, 7}, {rules::kNeverValue, std::nullopt, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.name) + " " + c.text.value_or("(a number)"));
@@ -199,9 +198,8 @@ TEST_F(RulesPage, EachChangeIsStoredAtOnce) {
   page.Arrow("MinSaving", true);
   EXPECT_EQ(TextOf(page["MinSaving"]), "26");
   EXPECT_EQ(StoredRule(rules::kMinSavingValue), "26");
-  // What is no whole percent from 0 to 90 is not stored, as while typing.
+  // An empty field, as while typing, stores nothing.
   page.Type("MinSaving", "");
-  page.Type("MinSaving", "95");
   EXPECT_EQ(StoredRule(rules::kMinSavingValue), "26");
 
   page.Type("MinSize", "100");
@@ -220,6 +218,61 @@ TEST_F(RulesPage, EachChangeIsStoredAtOnce) {
   page.Type("MoreTypes", "");
   EXPECT_EQ(StoredRule(rules::kNeverValue), "");
   EXPECT_EQ(rules::ReadSendRules(), (rules::SendRules{26, 99, {}}));
+}
+
+TEST_F(RulesPage, TheNeverListIsShownAsTheSendReadsIt) {
+  StoreRule(rules::kNeverValue, ".JPG;tif  tar.gz,Png iso a*b");
+  RulesPageUnderTest page;
+  EXPECT_EQ(page.Ticked(), (Names{"jpg", "png"}));
+  EXPECT_EQ(TextOf(page["MoreTypes"]), "tif, iso");
+  EXPECT_EQ(StoredRule(rules::kNeverValue), ".JPG;tif  tar.gz,Png iso a*b");
+
+  // Typed with dots, semicolons and blanks: stored as the send reads it, and
+  // shown so once the field is left, the ready types among the ticks.
+  page.Tick("jpg", false);
+  page.Tick("png", false);
+  page.Type("MoreTypes", ".ISO; cab tar.gz  .PDF,a<b");
+  EXPECT_EQ(StoredRule(rules::kNeverValue), "iso,cab,pdf");
+  EXPECT_EQ(TextOf(page["MoreTypes"]), ".ISO; cab tar.gz  .PDF,a<b");
+  page.Leave("MoreTypes");
+  EXPECT_EQ(TextOf(page["MoreTypes"]), "iso, cab");
+  EXPECT_EQ(page.Ticked(), (Names{"pdf"}));
+  EXPECT_EQ(StoredRule(rules::kNeverValue), "iso,cab,pdf");
+  EXPECT_EQ(rules::ReadSendRules().never, (Names{"iso", "cab", "pdf"}));
+}
+
+TEST_F(RulesPage, ANumberBeyondItsRangeIsTheRangesEndAndAnEmptyFieldShowsTheOneInForce) {
+  StoreRule(rules::kMinSavingValue, "20");
+  RulesPageUnderTest page;
+  // "95" as typed: 9 first, then a saving beyond 90, which is 90.
+  page.Type("MinSaving", "9");
+  EXPECT_EQ(StoredRule(rules::kMinSavingValue), "9");
+  page.Type("MinSaving", "95");
+  EXPECT_EQ(TextOf(page["MinSaving"]), "90");
+  EXPECT_EQ(StoredRule(rules::kMinSavingValue), "90");
+  page.Type("MinSaving", "");
+  EXPECT_EQ(StoredRule(rules::kMinSavingValue), "90");
+  page.Leave("MinSaving");
+  EXPECT_EQ(TextOf(page["MinSaving"]), "90");
+  page.Type("MinSaving", "07");
+  page.Leave("MinSaving");
+  EXPECT_EQ(TextOf(page["MinSaving"]), "7");
+  EXPECT_EQ(StoredRule(rules::kMinSavingValue), "7");
+
+  page.Type("MinSize", "9999999999");
+  EXPECT_EQ(TextOf(page["MinSize"]), "2147483647");
+  EXPECT_EQ(StoredRule(rules::kMinSizeValue), "2147483647");
+  page.Type("MinSize", "");
+  page.Leave("MinSize");
+  EXPECT_EQ(TextOf(page["MinSize"]), "2147483647");
+  EXPECT_EQ(rules::ReadSendRules(), (rules::SendRules{7, 2147483647u, {}}));
+}
+
+TEST_F(RulesPage, AStoredSizeBeyondTheCapShowsTheCap) {
+  StoreRule(rules::kMinSizeValue, "99999999999999");
+  RulesPageUnderTest page;
+  EXPECT_EQ(TextOf(page["MinSize"]), "2147483647");
+  EXPECT_EQ(StoredRule(rules::kMinSizeValue), "99999999999999");
 }
 
 TEST_F(RulesPage, SpaceSavedAndItsReset) {

@@ -2,7 +2,8 @@
 // the send handler with the real engine and stand-in items, below and above
 // each threshold, with the never list in mixed letter case, everything
 // excluded, a message turned back after the merge, values of the wrong kind,
-// and the statistics after each send.
+// and the statistics after each send; and never lists as users write them,
+// in the registry and on the rules page.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "page_fixture.h"
 #include "registry_util.h"
 #include "send_fixture.h"
 #include "send_rules.h"
@@ -85,12 +87,16 @@ const Case kCases[] = {
      {{"a.txt", Compressible(600)}, {"big.png", Incompressible(5000)}}, Outcome::AsItCame},
     {"everything excluded", kMissing, kMissing, Text("jpg,pdf"),
      {{"photo.jpg", "JFIF"}, {"SCAN.PDF", "%PDF"}}, Outcome::AsItCame},
-    {"values of the wrong kind count as their defaults", Text("ninety"), Number(999), Text("tar.gz,jpg"),
+    {"values of the wrong kind count as their defaults", Text("ninety"), Number(999), Text("tar.gz"),
      {{"photo.jpg", Incompressible(2000)}}, Outcome::Compressed, {"attachment.html", "attachment.ZIP"},
      {"photo.jpg"}},
     {"numbers out of range count as their defaults", Text("95"), Text("-4"), Number(1),
      {{"noise.bin", Incompressible(2000)}}, Outcome::Compressed, {"attachment.html", "attachment.ZIP"},
      {"noise.bin"}},
+    {"a size beyond the cap is the cap", kMissing, Text("2147483648"), kMissing,
+     {{"a.txt", Compressible(50000)}}, Outcome::AsItCame},
+    {"a size of many digits is the cap", kMissing, Text("99999999999999999999999"), kMissing,
+     {{"a.txt", Compressible(50000)}}, Outcome::AsItCame},
 };
 
 class SendRules : public SendTest {
@@ -193,6 +199,71 @@ TEST_F(SendRules, StatisticsThatCannotBeWrittenLeaveTheSendAsItIs) {
   Send(back.Get());
   EXPECT_EQ(ReceivedBy(back.Get()), before);
   EXPECT_EQ(statistics::Read(), statistics::Statistics{});
+}
+
+// The never list as users write it, by hand in the registry and typed into
+// the rules page's field for more types, each with one message of these
+// attachments.
+const Attachment kNeverMessage[] = {{"notes.txt", Compressible(3000)}, {"photo.JPG", "JFIF photo"},
+                                    {"scan.png", "PNG scan"},          {"plan.tif", "TIFF plan"},
+                                    {"budget.xls", "figures"}};
+
+struct NeverList {
+  const char* published;
+  const char* written;
+  // The value as the page stores it, and the attachments that stay.
+  const char* stored;
+  Names stay;
+};
+
+const NeverList kNeverLists[] = {
+    {"never_dots", ".jpg,.png", "jpg,png", {"photo.JPG", "scan.png"}},
+    {"never_semicolons", "jpg;png", "jpg,png", {"photo.JPG", "scan.png"}},
+    {"never_blanks", "jpg tif", "jpg,tif", {"photo.JPG", "plan.tif"}},
+    {"never_mixed", " .JPG; tif\tPNG,, ", "jpg,tif,png", {"photo.JPG", "scan.png", "plan.tif"}},
+    {"never_bad_entries", "tar.gz,jpg a*b;..png tif", "jpg,tif", {"photo.JPG", "plan.tif"}},
+};
+
+enum class Writer { Registry, RulesPage };
+
+TEST_F(SendRules, NeverListsWrittenInTheRegistryAndOnTheRulesPage) {
+  for (const NeverList& list : kNeverLists) {
+    for (Writer writer : {Writer::Registry, Writer::RulesPage}) {
+      const bool onThePage = writer == Writer::RulesPage;
+      SCOPED_TRACE(std::string(list.written) + (onThePage ? " typed on the page" : " in the registry"));
+      DeleteTree(HKEY_LOCAL_MACHINE, settings::kKeyPath);
+      StoreArchiveType("ZIP");
+      StoreNote("yes");
+      if (onThePage) {
+        RulesPageUnderTest page;
+        page.Type("MoreTypes", list.written);
+        EXPECT_EQ(GetString(HKEY_LOCAL_MACHINE, settings::kKeyPath, rules::kNeverValue), list.stored);
+      } else {
+        SetString(HKEY_LOCAL_MACHINE, settings::kKeyPath, rules::kNeverValue, list.written);
+      }
+      ComPtr<MailItem> item = MailItem::Create();
+      std::vector<std::pair<std::string, std::string>> merged;
+      for (const Attachment& a : kNeverMessage) {
+        item->AddContent(a.name, a.content);
+        if (std::find(list.stay.begin(), list.stay.end(), a.name) == list.stay.end())
+          merged.emplace_back(a.name, a.content);
+      }
+
+      EXPECT_EQ(Send(item.Get()), 0);
+
+      Names onTheItem = {"attachment.html", "attachment.ZIP"};
+      onTheItem.insert(onTheItem.end(), list.stay.begin(), list.stay.end());
+      EXPECT_EQ(FileNames(item.Get()), onTheItem);
+      const auto after = item->Attachments();
+      for (size_t i = 2; i < after.size(); ++i) {
+        auto it = std::find_if(std::begin(kNeverMessage), std::end(kNeverMessage),
+                               [&](const Attachment& a) { return after[i].fileName == a.name; });
+        ASSERT_NE(it, std::end(kNeverMessage)) << after[i].fileName;
+        EXPECT_EQ(after[i].content, it->content);
+      }
+      Publish(item.Get(), std::string(list.published) + (onThePage ? "_page" : "_registry"), merged);
+    }
+  }
 }
 
 }  // namespace

@@ -1,9 +1,12 @@
 // What regsvr32 leaves in the registry, entry by entry, and what it takes away.
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "PvOutlook_TLB.h"
 #include "add_in_library.h"
 #include "child_process.h"
+#include "debug_output.h"
 #include "path.h"
 #include "registry_util.h"
 #include "settings.h"
@@ -151,6 +154,39 @@ TEST_F(Registration, AFailedSettingsWriteFailsWithoutUndoing) {
   // What was written before the failure stays.
   EXPECT_TRUE(KeyExists(HKEY_CLASSES_ROOT, "PvOutlook.Pravel"));
   EXPECT_EQ(GetDword(HKEY_LOCAL_MACHINE, kAddinKey, "LoadBehavior"), 3u);
+}
+
+// A copy of the add-in whose type library cannot be read, the first thing its
+// start-up needs: the library's signature spoilt in the file.
+void SpoilTypeLibrary(const std::string& path) {
+  std::string bytes = ReadFile(path);
+  const size_t at = bytes.find("MSFT");
+  ASSERT_NE(at, std::string::npos);
+  ASSERT_EQ(bytes.find("MSFT", at + 1), std::string::npos);
+  bytes.replace(at, 4, "XXXX");
+  std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+TEST_F(Registration, AStartUpThatFailedFailsBothExportsWithEFail) {
+  const std::string path = Copy("C:\\PravelRegistration\\Spoilt\\OstrelAddIn.dll");
+  SpoilTypeLibrary(path);
+  {
+    AddInLibrary dll(path);
+    DebugOutput trace;
+    EXPECT_EQ(dll.Register(), E_FAIL);
+    EXPECT_EQ(dll.Unregister(), E_FAIL);
+    // The start-up ran once, and COM is told its own failure, a type library's.
+    void* factory = reinterpret_cast<void*>(1);
+    const HRESULT started = dll.GetClassObject(CLSID_Pravel, IID_IClassFactory, &factory);
+    EXPECT_EQ(HRESULT_FACILITY(started), FACILITY_DISPATCH) << std::hex << started;
+    EXPECT_EQ(factory, nullptr);
+    const auto lines = trace.Lines();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].rfind("Pravel: OstrelAddIn start-up failed (HRESULT 0x", 0), 0u) << lines[0];
+  }
+  ExpectNothingOfOurs();
+  EXPECT_NE(Regsvr32(Quote(path)), 0u);
+  ExpectNothingOfOurs();
 }
 
 TEST_F(Registration, WithoutOutlooksKeyTheAddInIsSimplyNotListed) {

@@ -48,10 +48,15 @@ TEST_F(SendRulesKey, MinimumSavingIsAWholePercentUpTo90) {
   }
 }
 
-TEST_F(SendRulesKey, MinimumSizeIsKilobytesFromZero) {
+TEST_F(SendRulesKey, MinimumSizeIsKilobytesFromZeroUpToTheCap) {
   const std::pair<const char*, uint32_t> cases[] = {
       {"0", 0}, {"3", 3}, {"1024", 1024}, {"2147483647", 2147483647u},
-      {"2147483648", 0}, {"4294967295", 0}, {"-1", 0}, {"1e3", 0}, {"10 KB", 0}, {"0x10", 0},
+      // Beyond the cap, however many digits: the cap, not the default.
+      {"2147483648", 2147483647u}, {"4294967295", 2147483647u}, {"4294967296", 2147483647u},
+      {"18446744073709551616", 2147483647u}, {"000000000000000000000000000000000000000012", 12},
+      {"999999999999999999999999999999999999999999", 2147483647u},
+      // Not a number in digits: the default.
+      {"-1", 0}, {"1e3", 0}, {"10 KB", 0}, {"0x10", 0},
   };
   for (const auto& [text, expected] : cases) {
     SCOPED_TRACE(text);
@@ -60,18 +65,29 @@ TEST_F(SendRulesKey, MinimumSizeIsKilobytesFromZero) {
   }
 }
 
-TEST_F(SendRulesKey, NeverIsCommaTextOfExtensionsInLowerCase) {
+TEST_F(SendRulesKey, NeverIsExtensionsInLowerCaseSeparatedByCommasSemicolonsOrBlanks) {
   const std::pair<const char*, Extensions> cases[] = {
       {"jpg", {"jpg"}},
       {"JPG,Png,mp3", {"jpg", "png", "mp3"}},
       {"jpg, png ,  pdf", {"jpg", "png", "pdf"}},
       {"jpg,,png,", {"jpg", "png"}},
-      {"\"tar gz\"", {"tar gz"}},
-      // An entry that is no extension spoils the whole value.
-      {"jpg,.png", {}},
+      {"jpg;png", {"jpg", "png"}},
+      {"jpg tif", {"jpg", "tif"}},
+      {" jpg\ttif ; ;png,, ", {"jpg", "tif", "png"}},
+      // A leading dot is dropped.
+      {".jpg,.png", {"jpg", "png"}},
+      {".JPG; .Tif .png", {"jpg", "tif", "png"}},
+      // As comma text quotes an entry holding a blank.
+      {"\"jpg tif\",pdf", {"jpg", "tif", "pdf"}},
+      {"jpg,JPG,.jpg", {"jpg"}},
+      // An entry that is no extension is skipped; the others hold.
+      {"jpg,tar.gz,png", {"jpg", "png"}},
+      {"jpg,..png,pdf", {"jpg", "pdf"}},
+      {"jpg,a\\b;png", {"jpg", "png"}},
+      {"c:x tif", {"tif"}},
+      {"jpg a*b a?b a<b a>b a|b a/b", {"jpg"}},
       {"tar.gz", {}},
-      {"jpg,a\\b", {}},
-      {"c:x", {}},
+      {".", {}},
   };
   for (const auto& [text, expected] : cases) {
     SCOPED_TRACE(text);
@@ -94,11 +110,11 @@ TEST_F(SendRulesKey, ValuesOfAnotherRegistryTypeGiveTheirDefaults) {
 TEST_F(SendRulesKey, WritersStoreStringsThatReadBack) {
   rules::WriteMinSaving(15);
   rules::WriteMinSize(250);
-  const Extensions never = {"jpg", "tar gz", "pdf"};
+  const Extensions never = {"jpg", "tif", "pdf"};
   rules::WriteNever(never);
   EXPECT_EQ(test::GetString(HKEY_LOCAL_MACHINE, settings::kKeyPath, rules::kMinSavingValue), "15");
   EXPECT_EQ(test::GetString(HKEY_LOCAL_MACHINE, settings::kKeyPath, rules::kMinSizeValue), "250");
-  EXPECT_EQ(test::GetString(HKEY_LOCAL_MACHINE, settings::kKeyPath, rules::kNeverValue), "jpg,\"tar gz\",pdf");
+  EXPECT_EQ(test::GetString(HKEY_LOCAL_MACHINE, settings::kKeyPath, rules::kNeverValue), "jpg,tif,pdf");
   EXPECT_EQ(rules::ReadSendRules(), (SendRules{15, 250, never}));
   rules::WriteNever({});
   EXPECT_EQ(test::GetString(HKEY_LOCAL_MACHINE, settings::kKeyPath, rules::kNeverValue), "");
@@ -112,9 +128,11 @@ TEST_F(SendRulesKey, WritersRaiseWhenTheKeyCannotBeWritten) {
 
 TEST(SendRulesText, AnExtensionAsTyped) {
   const std::pair<const char*, std::optional<std::string>> cases[] = {
-      {"pdf", "pdf"}, {".PDF", "pdf"}, {"  Mp4 ", "mp4"}, {"tar gz", "tar gz"},
+      {"pdf", "pdf"}, {".PDF", "pdf"}, {"  Mp4 ", "mp4"},
       {"", std::nullopt}, {".", std::nullopt}, {"..pdf", std::nullopt}, {"a.b", std::nullopt},
-      {"a/b", std::nullopt}, {"a,b", std::nullopt}, {"*", std::nullopt},
+      {"a/b", std::nullopt}, {"*", std::nullopt},
+      // What separates entries is in none.
+      {"tar gz", std::nullopt}, {"a,b", std::nullopt}, {"a;b", std::nullopt}, {"a\"b", std::nullopt},
   };
   for (const auto& [text, expected] : cases) {
     SCOPED_TRACE(text);
