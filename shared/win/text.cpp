@@ -1,8 +1,19 @@
-#include "win/system_message.h"
+#include "win/text.h"
 
 #include "win/handles.h"
 
 namespace pravel {
+
+std::wstring_view FileNamePart(std::wstring_view path) {
+  const size_t separator = path.find_last_of(L"\\/:");
+  return separator == std::wstring_view::npos ? path : path.substr(separator + 1);
+}
+
+std::wstring_view ExtensionOf(std::wstring_view path) {
+  const std::wstring_view name = FileNamePart(path);
+  const size_t dot = name.rfind(L'.');
+  return dot == std::wstring_view::npos ? std::wstring_view() : name.substr(dot + 1);
+}
 
 std::string SystemMessage(DWORD code) {
   LocalMemory<char> text;
