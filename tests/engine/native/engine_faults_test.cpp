@@ -89,6 +89,7 @@ struct Attempt {
   std::unique_ptr<SmallVolume> volume;  // unmounted before the folder goes
   bool oneThread = false;               // the fault depends on the order of reads
   bool skip = false;                    // the fault cannot be made here
+  int level = 6;                        // of ZIP and TGZ
 };
 
 struct Fault {
@@ -129,7 +130,15 @@ const Fault kFaults[] = {
        a.paths = {p};
        a.afterListing = [p] { std::filesystem::remove(p); };
      }},
-    {"a file is rewritten in place while it is read", 0, "changed",
+    // Stored (level 0), ZIP's chunks carry no history for their matches, and
+    // the two versions joined passed with a valid CRC.
+    {"a file is rewritten in place while it is read, stored", 0, "changed",
+     [](Attempt& a) {
+       a.made.push_back(std::make_unique<RewrittenFile>("rewritten.txt", 600 * 1024, 300 * 1024));
+       a.oneThread = true;
+       a.level = 0;
+     }},
+    {"a file is rewritten in place while it is read, compressed", 0, "changed",
      [](Attempt& a) {
        a.made.push_back(std::make_unique<RewrittenFile>("rewritten.txt", 600 * 1024, 300 * 1024));
        a.oneThread = true;
@@ -204,7 +213,7 @@ TEST(EngineFaults, FailLeaveNothingKeepTheTargetAndSayTheCause) {
           for (auto& f : a.made) files.push_back(std::move(f));
           if (a.afterListing) a.afterListing();
           auto out = CreatePosixOutput(path);
-          WriteArchive(format, files, 6, *out, a.oneThread ? nullptr : test::Workers());
+          WriteArchive(format, files, a.level, *out, a.oneThread ? nullptr : test::Workers());
         } catch (const ArchiveError& e) {
           failed = true;
           EXPECT_EQ(e.error(), fault.error) << what << ": " << e.what();
