@@ -104,6 +104,17 @@ std::string Big(const test::TempFolder& f, const std::string& name) {
   return f / name;
 }
 
+// Two different files at `first` and `second` below the folder.
+std::vector<std::string> TwoOfOneName(const test::TempFolder& f, const std::string& first, const std::string& second) {
+  std::vector<std::string> paths;
+  for (const std::string& name : {first, second}) {
+    std::filesystem::create_directories(std::filesystem::path(f / name).parent_path());
+    WriteAll(f / name, name);
+    paths.push_back(f / name);
+  }
+  return paths;
+}
+
 const Fault kFaults[] = {
     {"the target's volume fills up", ENOSPC, "cannot write",
      [](Attempt& a) {
@@ -166,6 +177,13 @@ const Fault kFaults[] = {
        std::filesystem::create_symlink(a.folder / "a.txt", a.folder / "link to a.txt");
        a.paths = {a.folder / "a.txt", a.folder / "link to a.txt"};
      }},
+    // Extracted on Windows, one would take the other's place.
+    {"two files of one name in two folders", EEXIST, "same name",
+     [](Attempt& a) { a.paths = TwoOfOneName(a.folder, "d1/a.txt", "d2/a.txt"); }},
+    {"two files of one name in another letter case, in one folder", EEXIST, "same name",
+     [](Attempt& a) { a.paths = TwoOfOneName(a.folder, "d1/a.txt", "d1/A.TXT"); }},
+    {"two files of one name in another letter case, in two folders", EEXIST, "same name",
+     [](Attempt& a) { a.paths = TwoOfOneName(a.folder, "d1/a.txt", "d2/A.TXT"); }},
     {"the target's folder does not exist", ENOENT, "cannot create",
      [](Attempt& a) {
        WriteAll(a.folder / "a.txt", "a");
