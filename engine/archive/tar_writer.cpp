@@ -75,6 +75,9 @@ class TarWriter {
     const std::string ustarName = UstarName(file.name());
     if (!nameFits || !sizeFits || !timeFits) {
       std::string records;
+      // pax records are UTF-8 unless they say otherwise: bsdtar refuses a
+      // path that does not decode (a native name in another encoding).
+      if (!nameFits && !IsUtf8(file.name())) AddRecord(records, "hdrcharset", "BINARY");
       if (!nameFits) AddRecord(records, "path", file.name());
       if (!sizeFits) AddRecord(records, "size", std::to_string(file.size()));
       if (!timeFits) AddRecord(records, "mtime", std::to_string(file.mtime()));

@@ -100,8 +100,12 @@ class ZipContainer final : public EntrySink {
  private:
   static uint32_t Clamp32(uint64_t v) { return v < kMax32 ? static_cast<uint32_t>(v) : kMax32; }
 
+  // The extended timestamp is signed by its definition, but bsdtar and 7z read
+  // it unsigned: a time before 1970 came out as 2096. Outside 1970 to 2038
+  // the DOS time alone stands, clamped to its years, which every reader
+  // takes alike.
   static bool HasUnixTime(const InputFile& file) {
-    return file.mtime() >= std::numeric_limits<int32_t>::min() && file.mtime() <= std::numeric_limits<int32_t>::max();
+    return file.mtime() >= 0 && file.mtime() <= std::numeric_limits<int32_t>::max();
   }
 
   // Any ZIP64 record for this entry, in its local or its central header.

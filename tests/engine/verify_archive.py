@@ -115,8 +115,12 @@ def check_zip_structure(archive, source, names, ordered):
                 fail(archive, f"{i.filename!r}: method {i.compress_type}")
             fields = extra_fields(i.extra)
             ut = fields.get(0x5455)
-            if ut is None or ut[0] & 1 == 0 or struct.unpack("<i", ut[1:5])[0] != int(st.st_mtime):
+            # Only from 1970 to 2038: readers take the field unsigned.
+            unix_time = 0 <= int(st.st_mtime) <= 0x7FFFFFFF
+            if unix_time and (ut is None or ut[0] & 1 == 0 or struct.unpack("<i", ut[1:5])[0] != int(st.st_mtime)):
                 fail(archive, f"{i.filename!r}: extended timestamp {ut!r}, mtime {int(st.st_mtime)}")
+            if not unix_time and ut is not None:
+                fail(archive, f"{i.filename!r}: extended timestamp {ut!r} for mtime {int(st.st_mtime)}")
             if i.date_time != expected_dos_time(int(st.st_mtime)):
                 fail(archive, f"{i.filename!r}: DOS time {i.date_time}")
             needs64 = i.file_size >= MAX32 or i.compress_size >= MAX32 or i.header_offset >= MAX32
@@ -131,7 +135,7 @@ def check_zip_structure(archive, source, names, ordered):
                 fail(archive, f"{i.filename!r}: local header name {local_name!r}")
             if method != i.compress_type or crc != i.CRC or flags != i.flag_bits:
                 fail(archive, f"{i.filename!r}: local header differs from the central one")
-            if 0x5455 not in local_extra or (0x0001 in local_extra) != (i.file_size >= MAX32):
+            if (0x5455 in local_extra) != unix_time or (0x0001 in local_extra) != (i.file_size >= MAX32):
                 fail(archive, f"{i.filename!r}: local extra fields {sorted(local_extra)}")
         end = raw.rfind(b"PK\x05\x06")
         has64 = end >= 20 and raw[end - 20 : end - 16] == b"PK\x06\x07"

@@ -1,0 +1,141 @@
+// What independent readers make of the engine's archives where they used to
+// disagree with it: times outside ZIP's Unix field, and names a Linux file
+// may have and Windows or a pax reader may not.
+#include <sys/stat.h>
+#include <sys/wait.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <limits>
+#include <map>
+
+#include "archive/dos_time.h"
+#include "archive/merge.h"
+#include "archive/posix_files.h"
+#include "test_files.h"
+
+namespace ostrel {
+namespace {
+
+struct Ran {
+  int status;
+  std::string out;  // standard output and error
+};
+
+Ran Shell(const std::string& command) {
+  const std::string full = "LC_ALL=C.UTF-8 " + command + " 2>&1";
+  FILE* pipe = ::popen(full.c_str(), "r");
+  if (!pipe) return {-1, "cannot run " + command};
+  std::string out;
+  char buffer[4096];
+  for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
+  const int status = ::pclose(pipe);
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
+}
+
+std::string Quoted(const std::string& s) {
+  std::string q = "'";
+  for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return q + "'";
+}
+
+std::string Merge(const test::TempFolder& folder, ArchiveFormat format, const FileList& files, int level = 6,
+                  WorkerPool* pool = test::Workers()) {
+  const std::string path = folder / (std::string("attachment.") + FormatName(format));
+  auto out = CreatePosixOutput(path);
+  WriteArchive(format, files, level, *out, pool);
+  return path;
+}
+
+// The files of `folder`, each with its bytes.
+std::map<std::string, std::string> Extracted(const std::filesystem::path& folder) {
+  std::map<std::string, std::string> files;
+  for (const auto& e : std::filesystem::directory_iterator(folder))
+    files[e.path().filename().string()] = test::ReadAll(e.path().string());
+  return files;
+}
+
+int64_t ModifiedTime(const std::string& path) {
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0 ? static_cast<int64_t>(st.st_mtime) : -999;
+}
+
+// ZIP's Unix field is signed, but bsdtar and 7z read it unsigned: a time
+// before 1970 came out in 2096. Outside 1970 to 2038 the DOS time alone
+// stands, clamped to 1980 to 2107, and every reader agrees.
+TEST(Readers, TimesOutsideZipsUnixFieldComeOutAsTheDosTime) {
+  const struct {
+    const char* what;
+    int64_t mtime;
+  } cases[] = {
+      {"1969", -86400},
+      {"1930", -86400LL * 365 * 40},
+      {"1970", 0},
+      {"2024", 1710235800},
+      {"the Unix field's last second", std::numeric_limits<int32_t>::max()},
+      {"one second later", int64_t{1} << 31},
+      {"past the DOS years", int64_t{1} << 33},
+  };
+  for (const auto& c : cases) {
+    test::TempFolder folder;
+    FileList files;
+    files.push_back(test::MemoryFile("dated.txt", "a dated letter", c.mtime));
+    const std::string zip = Merge(folder, ArchiveFormat::kZip, files);
+    const bool unix = c.mtime >= 0 && c.mtime <= std::numeric_limits<int32_t>::max();
+    const int64_t dos = FromDosTime(ToDosTime(c.mtime));
+    for (const std::string tool : {"bsdtar", "7z"}) {
+      const std::filesystem::path into = folder.path() / tool;
+      std::filesystem::create_directory(into);
+      const Ran ran = Shell(tool == "bsdtar" ? "bsdtar -xf " + Quoted(zip) + " -C " + Quoted(into)
+                                           : "7z x -y -o" + Quoted(into) + " " + Quoted(zip));
+      ASSERT_EQ(ran.status, 0) << c.what << ", " << tool << ": " << ran.out;
+      EXPECT_EQ(ModifiedTime((into / "dated.txt").string()), unix ? c.mtime : dos) << c.what << ", " << tool;
+    }
+    if (!unix) {
+      const Ran python = Shell("python3 -c \"import sys, time, zipfile; "
+                             "print(int(time.mktime(zipfile.ZipFile(sys.argv[1]).infolist()[0].date_time + (0, 0, -1))))\" " +
+                             Quoted(zip));
+      EXPECT_EQ(python.out, std::to_string(dos) + "\n") << c.what << ", python";
+    }
+  }
+}
+
+// A backslash in a Linux name would be a folder separator to an extractor on
+// Windows; it enters as "_".
+TEST(Readers, ABackslashInANameEntersAsAnUnderscore) {
+  test::TempFolder folder;
+  std::filesystem::create_directory(folder.path() / "files");
+  const std::string file = folder / "files/..\\..\\evil.txt";
+  test::WriteAll(file, "evil");
+  for (ArchiveFormat format : kAllFormats) {
+    const std::string archive = Merge(folder, format, OpenPosixInputs({file}));
+    const Ran bsdtar = Shell("bsdtar -tf " + Quoted(archive));
+    EXPECT_EQ(bsdtar.out, ".._.._evil.txt\n") << FormatName(format);
+  }
+  const Ran python = Shell("python3 -c \"import sys, zipfile; print(zipfile.ZipFile(sys.argv[1]).namelist())\" " +
+                         Quoted(folder / "attachment.ZIP"));
+  EXPECT_EQ(python.out, "['.._.._evil.txt']\n");
+}
+
+// A pax path is UTF-8 unless the header says otherwise; bsdtar refused one
+// that is not (a Linux name in Latin-1).
+TEST(Readers, ANameThatIsNotUtf8ComesOutOfTarExactly) {
+  test::TempFolder folder;
+  std::filesystem::create_directory(folder.path() / "files");
+  const std::string name = "Pr\xe4sentation.txt";
+  test::WriteAll(folder / ("files/" + name), "slides");
+  for (ArchiveFormat format : {ArchiveFormat::kTar, ArchiveFormat::kTgz}) {
+    const std::string archive = Merge(folder, format, OpenPosixInputs({folder / ("files/" + name)}));
+    const std::filesystem::path into = folder.path() / (std::string("out-") + FormatName(format));
+    std::filesystem::create_directory(into);
+    const Ran bsdtar = Shell("bsdtar -xf " + Quoted(archive) + " -C " + Quoted(into));
+    EXPECT_EQ(bsdtar.status, 0) << FormatName(format) << ": " << bsdtar.out;
+    EXPECT_EQ(Extracted(into), (std::map<std::string, std::string>{{name, "slides"}})) << FormatName(format);
+  }
+}
+
+}  // namespace
+}  // namespace ostrel
