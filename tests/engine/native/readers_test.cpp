@@ -1,8 +1,10 @@
 // What independent readers make of the engine's archives where they used to
-// disagree with it: times outside ZIP's Unix field, and names a Linux file
-// may have and Windows or a pax reader may not.
+// disagree with it: times outside ZIP's Unix field, names a Linux file may
+// have and Windows or a pax reader may not, and archives whose first bytes
+// pass for a TAR header.
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <utime.h>
 
 #include <gtest/gtest.h>
 
@@ -15,6 +17,7 @@
 #include "archive/dos_time.h"
 #include "archive/merge.h"
 #include "archive/posix_files.h"
+#include "archive/tar_lookalike.h"
 #include "test_files.h"
 
 namespace ostrel {
@@ -135,6 +138,78 @@ TEST(Readers, ANameThatIsNotUtf8ComesOutOfTarExactly) {
     EXPECT_EQ(bsdtar.status, 0) << FormatName(format) << ": " << bsdtar.out;
     EXPECT_EQ(Extracted(into), (std::map<std::string, std::string>{{name, "slides"}})) << FormatName(format);
   }
+}
+
+std::string Regressions() {
+  const char* dir = std::getenv("OSTREL_REGRESSIONS");
+  return dir ? dir : "tests/fuzz/regressions";
+}
+
+// An archive the engine once wrote: "_" (262,145 bytes "x") and an empty file
+// with a long name, at level 8 on 2 workers. Its first 512 bytes pass a TAR
+// header's checksum (the field holds zeros, and the other bytes summed as
+// signed chars come to 0), and libarchive listed it as a TAR of one entry.
+TEST(Readers, AZipWhoseStartPassedForATarHeaderNowListsAsAZip) {
+  const std::string earlier = test::ReadAll(Regressions() + "/whole_path/zip-read-as-tar.zip");
+  ASSERT_EQ(earlier.size(), 779u);
+  EXPECT_TRUE(PassesTarChecksum(reinterpret_cast<const uint8_t*>(earlier.data())));
+
+  test::TempFolder folder;
+  std::filesystem::create_directory(folder.path() / "files");
+  const std::vector<std::pair<std::string, std::string>> made = {
+      {"_", std::string(262145, 'x')},
+      {"%;#&\x7f, ,'=\xef\xbf\xbf\xef\xbb\xbf\xe3\x80\x80\xc2\xa0\xe2\x80\xa8\xf0\x9f\x98\x80.%;#&\x7f, ,'%;#&\x7f, ,'="
+       "\xef\xbf\xbf\xef\xbb\xbf\xe3\x80\x80\xc2\xa0\xe2\x80\xa8\xf0\x9f\x98\x80.%;#&\x7f, ,'%;#&\x7f, ,'=\xef\xbf\xbf"
+       "\xef\xbb\xbf\xe3\x80\x80\xc2\xa0\xe2\x80\xa8\xf0\x9f\x98\x80.%;#&\x7f, ,'%;#&\x7f, ,'=\xef\xbf\xbf\xef\xbb\xbf"
+       "\xe3\x80\x80\xc2\xa0\xe2\x80\xa8\xf0\x9f\x98\x80_",
+       ""}};
+  std::vector<std::string> paths;
+  for (const auto& [name, data] : made) {
+    paths.push_back(folder / ("files/" + name));
+    test::WriteAll(paths.back(), data);
+    const utimbuf times{0x6B25CC57, 0x6B25CC57};
+    ASSERT_EQ(::utime(paths.back().c_str(), &times), 0);
+  }
+  WorkerPool two(2);
+  const std::string zip = Merge(folder, ArchiveFormat::kZip, OpenPosixInputs(paths), 8, &two);
+
+  const std::filesystem::path into = folder.path() / "bsdtar";
+  std::filesystem::create_directory(into);
+  const Ran bsdtar = Shell("bsdtar -xf " + Quoted(zip) + " -C " + Quoted(into));
+  EXPECT_EQ(bsdtar.status, 0) << bsdtar.out;
+  EXPECT_TRUE(Extracted(into) == (std::map<std::string, std::string>(made.begin(), made.end())));
+  const Ran unzip = Shell("unzip -tq " + Quoted(zip));
+  EXPECT_EQ(unzip.status, 0) << unzip.out;
+  const Ran python = Shell("python3 -c \"import sys, zipfile; z = zipfile.ZipFile(sys.argv[1]); "
+                         "sys.exit(z.testzip() is not None or len(z.namelist()) != 2)\" " + Quoted(zip));
+  EXPECT_EQ(python.status, 0) << python.out;
+}
+
+// A first header longer than 512 bytes is all a TAR reader looks at: a name
+// can make it pass, of digits (which also fill a TAR header's number fields
+// as a reader wants them) with the right checksum where the field lies.
+TEST(Readers, AFirstNameThatMakesATarHeaderListsAsAZipEntry) {
+  const int64_t mtime = 1710235800;
+  std::string name(600, '0');
+  // The local header as the reader of a TAR sees it: the fixed fields of an
+  // empty stored entry, then the name, the checksum field at offsets 148-155.
+  const DosTime dos = ToDosTime(mtime);
+  const uint8_t fixed[30] = {'P', 'K', 3, 4, 10, 0, 0, 0, 0, 0,
+                             static_cast<uint8_t>(dos.time), static_cast<uint8_t>(dos.time >> 8),
+                             static_cast<uint8_t>(dos.date), static_cast<uint8_t>(dos.date >> 8),
+                             0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 600 & 0xFF, 600 >> 8, 9, 0};
+  unsigned sum = 8 * ' ';
+  for (uint8_t b : fixed) sum += b;
+  for (size_t i = 0; i < 512 - 30; ++i) sum += i + 30 >= 148 && i + 30 < 156 ? 0 : static_cast<uint8_t>(name[i]);
+  char field[8];
+  std::snprintf(field, sizeof field, "%06o", sum);
+  name.replace(148 - 30, 8, std::string(field, 6) + "  ");
+  test::TempFolder folder;
+  FileList files;
+  files.push_back(test::MemoryFile(name, "", mtime));
+  const std::string zip = Merge(folder, ArchiveFormat::kZip, files);
+  const Ran bsdtar = Shell("bsdtar -tf " + Quoted(zip));
+  EXPECT_EQ(bsdtar.out, name + "\n");
 }
 
 }  // namespace
