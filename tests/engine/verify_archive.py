@@ -61,6 +61,19 @@ def extra_fields(extra):
     return fields
 
 
+def one_per_windows_name(names):
+    """The names in order, each one equal to an earlier one in ASCII letter
+    case left out: the engine refuses two such files (a Unix folder may hold
+    "label.html" and "Label.html"), since one would replace the other when
+    the archive is extracted on Windows."""
+    seen, kept = set(), []
+    for n in names:
+        if n.encode().upper() not in seen:
+            seen.add(n.encode().upper())
+            kept.append(n)
+    return kept
+
+
 def compare_names(archive, tool, got, names, ordered):
     if ordered and got != names:
         fail(archive, f"{tool} names {got} != {names}")
@@ -234,7 +247,7 @@ def main():
         with open(args.names, encoding="utf-8") as f:
             names = [line.rstrip("\n") for line in f if line.strip()]
     else:
-        names = sorted(n for n in os.listdir(source) if os.path.isfile(os.path.join(source, n)))
+        names = one_per_windows_name(sorted(n for n in os.listdir(source) if os.path.isfile(os.path.join(source, n))))
     ordered = bool(args.names)
     os.makedirs(out, exist_ok=True)
     archives = [os.path.join(out, f"{name}.{ext}") for ext in ("zip", "tar", "tgz")]
