@@ -77,10 +77,10 @@ class ZipContainer final : public EntrySink {
   const EncodedEntry& First() const { return entries_.front().data; }
 
   // A padding after which the first 512 bytes are the first local header's
-  // alone and do not pass for a TAR header. A header that stops short of
-  // 512 bytes is padded up to them, and the field's last byte is what may
-  // change; a longer one gets the field's 4 bytes, then 5 or 6, which its
-  // length fields count. Each change raises the sums by 1 or 2 and leaves
+  // alone and do not pass for a TAR header. A header of up to 507 bytes is
+  // padded to 512, and the field's last byte is what may change; a longer
+  // one gets the field's 4 bytes, then 5 or 6, which its length fields
+  // count. Each change raises the sums by 1 or 2 and leaves
   // the checksum field as it is, so of three tries at most two pass: one for
   // the unsigned sum, one for the signed.
   Padding PaddingAgainstTar() const {
