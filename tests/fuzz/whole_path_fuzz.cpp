@@ -169,6 +169,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fs::remove_all(root);
   for (size_t f = 0; f < kFolders; ++f) fs::create_directories(root / ("d" + std::to_string(f)));
   fs::create_directories(root / "target");
+  // Gone after the run; a failed check stops the process and leaves it to look at.
+  struct Cleanup {
+    ~Cleanup() { fs::remove_all(root); }
+  } cleanup;
 
   std::vector<Planned> planned;
   std::vector<std::string> paths;
