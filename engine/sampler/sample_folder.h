@@ -5,12 +5,12 @@
 
 namespace ostrel::sampler {
 
-class WorkFolder {
+class SampleFolder {
  public:
-  WorkFolder();
-  ~WorkFolder();
-  WorkFolder(const WorkFolder&) = delete;
-  WorkFolder& operator=(const WorkFolder&) = delete;
+  SampleFolder();
+  ~SampleFolder();
+  SampleFolder(const SampleFolder&) = delete;
+  SampleFolder& operator=(const SampleFolder&) = delete;
 
   // Ends in "\".
   const std::string& Path() const { return path_; }

@@ -1,4 +1,4 @@
-#include "sampler/work_folder.h"
+#include "sampler/sample_folder.h"
 
 #include <windows.h>
 
@@ -10,7 +10,7 @@
 
 namespace ostrel::sampler {
 
-WorkFolder::WorkFolder() {
+SampleFolder::SampleFolder() {
   char temp[MAX_PATH + 1] = {};
   if (!GetTempPathA(sizeof temp, temp)) throw std::runtime_error("Windows reports no temporary folder.");
   // CreateDirectory fails on a name that exists, so a folder that someone
@@ -29,6 +29,6 @@ WorkFolder::WorkFolder() {
   throw std::runtime_error(std::string("No folder for the sample archives can be created in ") + temp + ".");
 }
 
-WorkFolder::~WorkFolder() { pravel::RemoveTree(path_); }
+SampleFolder::~SampleFolder() { pravel::RemoveTree(path_); }
 
 }  // namespace ostrel::sampler
