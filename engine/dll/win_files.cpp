@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <cwchar>
+#include <unordered_map>
 #include <utility>
 
 #include "archive/sync.h"
@@ -203,18 +204,20 @@ std::unique_ptr<WinInput> OpenWinInput(const std::string& given) {
 
 FileList OpenWinInputs(const std::vector<std::string>& paths) {
   FileList files;
-  // Each file with its full path in upper case: two paths that differ there
-  // are two files.
-  std::vector<std::pair<std::wstring, const WinInput*>> seen;
+  files.reserve(paths.size());
+  // The files by their full paths in upper case: two paths that differ there
+  // are two files, and only those that agree are asked.
+  std::unordered_map<std::wstring, std::vector<const WinInput*>> seen;
+  seen.reserve(paths.size());
   for (const std::string& path : paths) {
     std::unique_ptr<WinInput> file = OpenWinInput(path);
     std::wstring key = file->path().full;
     CharUpperBuffW(key.data(), static_cast<DWORD>(key.size()));
-    for (const auto& [other, otherFile] : seen) {
-      if (other == key && SameFile(file->path(), otherFile->path()))
-        Fail("listed twice:", path, ERROR_INVALID_PARAMETER);
+    std::vector<const WinInput*>& alike = seen[std::move(key)];
+    for (const WinInput* other : alike) {
+      if (SameFile(file->path(), other->path())) Fail("listed twice:", path, ERROR_INVALID_PARAMETER);
     }
-    seen.emplace_back(std::move(key), file.get());
+    alike.push_back(file.get());
     files.push_back(std::move(file));
   }
   return files;
