@@ -55,8 +55,8 @@ pravel::FileHandle OpenForReading(const WinPath& path) {
 }
 
 // A file of its own beside the target, named as GetTempFileName names one
-// ("ost" and a hexadecimal number), which takes no folder longer than MAX_PATH less
-// 14 characters.
+// ("ost" and a hexadecimal number), which takes no folder longer than
+// MAX_PATH less 14 characters.
 pravel::FileHandle CreateTempFile(const std::wstring& folder, const std::string& target, std::wstring& name) {
   static std::atomic<unsigned> next{GetTickCount()};
   for (unsigned tries = 0; tries <= 0xFFFF; ++tries) {
@@ -67,7 +67,7 @@ pravel::FileHandle CreateTempFile(const std::wstring& folder, const std::string&
         CreateFileW(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (file) return file;
     const DWORD error = GetLastError();
-    if (error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS) continue;
+    if (error == ERROR_FILE_EXISTS) continue;
     // A folder that is not there, as GetTempFileName says it.
     Fail("cannot create a file beside", target, error == ERROR_PATH_NOT_FOUND ? ERROR_DIRECTORY : error);
   }
