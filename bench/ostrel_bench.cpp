@@ -17,6 +17,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -27,6 +28,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <set>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -125,6 +127,15 @@ Set LoadSet(const std::string& corpus, const std::string& name, const fs::path& 
     if (e.is_regular_file()) set.names.push_back(e.path().filename().string());
   }
   std::sort(set.names.begin(), set.names.end());
+  // Two names that differ only in letter case are one file to a recipient on
+  // Windows, and the engine refuses to merge them: the later one is left out,
+  // for every archiver alike.
+  std::set<std::string> keys;
+  std::erase_if(set.names, [&](const std::string& n) {
+    std::string key = n;
+    for (char& c : key) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return !keys.insert(key).second;
+  });
   std::ofstream list(work / (name + ".lst"), std::ios::binary);
   for (const std::string& n : set.names) {
     set.paths.push_back((set.dir / n).string());
