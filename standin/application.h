@@ -30,10 +30,6 @@ class Application final : public HostObject {
  public:
   Application();
 
-  // The object as an add-in receives it (no reference taken).
-  IDispatch* Dispatch() { return this; }
-  // References held outside, on the Application and on its connection point.
-  long References() const { return HostObject::References(); }
   ConnectionPoint& Events() { return events_; }
 
   // The Outlook it answers as: Version, the Ribbon (2007 only), Word's

@@ -25,7 +25,6 @@ class CommandBarButton final : public HostObject {
   bool Temporary() const { return temporary_; }
   // Deleted by an add-in, or gone with its bar's window.
   bool Deleted() const { return Retired(); }
-  CommandBar& Bar() const { return bar_; }
   ConnectionPoint& Events() { return events_; }
 
   // A button as Outlook brings back one of its saved customizations.

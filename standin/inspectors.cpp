@@ -24,12 +24,6 @@ Inspectors::Inspectors(HostState& host)
       events_(AddEvents(DIID_InspectorsEvents)),
       wordBars_(host) {}
 
-std::vector<Inspector*> Inspectors::All() const {
-  std::vector<Inspector*> all;
-  for (const auto& i : all_) all.push_back(i.get());
-  return all;
-}
-
 std::vector<CommandBarButton*> Inspectors::AllButtons() const {
   std::vector<CommandBarButton*> buttons;
   auto collect = [&buttons](const CommandBars& bars) {

@@ -44,8 +44,6 @@ class Inspectors final : public HostObject {
   ConnectionPoint& Events() { return events_; }
   // The windows open now, in the order they opened.
   const std::vector<Inspector*>& Open() const { return open_; }
-  // Every window ever opened, closed ones too.
-  std::vector<Inspector*> All() const;
   CommandBars& WordBars() { return wordBars_; }
   // Every button of every window's bars and of Word's, deleted ones too.
   std::vector<CommandBarButton*> AllButtons() const;

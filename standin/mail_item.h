@@ -45,7 +45,6 @@ class MailItem final : public ItemDispatch {
   long BodyFormat() const { return state_->bodyFormat; }
   // The Outlook the item answers as (2007, with every member, unless told).
   void ActAs(OutlookVersion version) { state_->version = version; }
-  OutlookVersion Version() const { return state_->version; }
   // Sent: true for a message received (or sent), false for one being written.
   void SetSent(bool sent) { state_->sent = sent; }
   bool Sent() const { return state_->sent; }

@@ -1,5 +1,6 @@
 #include "recipients.h"
 
+#include "Outlook_TLB.h"
 #include "property_accessor.h"
 
 namespace pravel::standin {
@@ -8,8 +9,7 @@ namespace {
 enum : DISPID { kCount = 1, kItem };
 enum : DISPID { kName = 1, kAddress, kType, kAddressEntry, kPropertyAccessor };
 
-// PR_SMTP_ADDRESS, in its ANSI and its Unicode tag.
-constexpr wchar_t kSmtpAddressTag[] = L"http://schemas.microsoft.com/mapi/proptag/0x39FE001E";
+// PR_SMTP_ADDRESS in its Unicode tag; kPrSmtpAddress is the ANSI one.
 constexpr wchar_t kSmtpAddressUnicodeTag[] = L"http://schemas.microsoft.com/mapi/proptag/0x39FE001F";
 
 class RecipientProperties final : public PropertyStore {
@@ -18,7 +18,7 @@ class RecipientProperties final : public PropertyStore {
       : data_(std::move(data)), position_(position) {}
   std::string Owner() const override { return "recipient " + std::to_string(position_); }
   HRESULT Get(const std::wstring& name, VARIANT& value) const override {
-    const bool smtp = SameSchemaName(name, kSmtpAddressTag) || SameSchemaName(name, kSmtpAddressUnicodeTag);
+    const bool smtp = SameSchemaName(name, kPrSmtpAddress) || SameSchemaName(name, kSmtpAddressUnicodeTag);
     if (!smtp || !data_->smtpAddress) return kPropertyNotFound;
     ReturnString(&value, *data_->smtpAddress);
     return S_OK;

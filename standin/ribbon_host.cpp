@@ -214,8 +214,8 @@ bool RibbonHost::Press(Inspector& window, const std::string& id) {
     const bool toggle = control.definition.kind != "button";
     if (toggle) control.pressed = !control.pressed;
     VARIANT arguments[2] = {ByValue(control.pressed), ByValue(control.control->Control())};
-    log_.push_back(addIn->name + ": " + callback + "(" + id + (toggle ? control.pressed ? ", true" : ", false" : "") +
-                   ")");
+    const char* state = !toggle ? "" : control.pressed ? ", true" : ", false";
+    log_.push_back(addIn->name + ": " + callback + "(" + id + state + ")");
     // Arguments last one first: a toggle's state, then the control.
     return CallBack(*addIn, callback, toggle ? std::span<VARIANT>(arguments, 2) : std::span<VARIANT>(arguments + 1, 1),
                     nullptr);

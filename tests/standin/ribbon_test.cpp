@@ -223,13 +223,13 @@ TEST_F(Ribbon, GetCustomUIComesOncePerKindOfWindowWithItsRibbonId) {
   Inspector& first = Compose();
   Inspector& second = Compose();
   Inspector& reading = Read();
-  const Log customUI = [&] {
-    Log l;
-    for (const std::string& call : addIn.calls)
-      if (call.rfind("GetCustomUI", 0) == 0) l.push_back(call);
-    return l;
-  }();
+  Log customUI;
+  for (const std::string& call : addIn.calls) {
+    if (call.rfind("GetCustomUI", 0) == 0) customUI.push_back(call);
+  }
   EXPECT_EQ(customUI, (Log{"GetCustomUI(Microsoft.Outlook.Mail.Compose)", "GetCustomUI(Microsoft.Outlook.Mail.Read)"}));
+  ASSERT_EQ(app.Ribbon().Customizations().size(), 2u);
+  EXPECT_EQ(app.Ribbon().Customizations()[1].ribbonId, "Microsoft.Outlook.Mail.Read");
   const standin::RibbonCustomization* compose =
       app.Ribbon().Customization("Test.AddIn", "Microsoft.Outlook.Mail.Compose");
   ASSERT_NE(compose, nullptr);
