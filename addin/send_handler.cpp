@@ -13,6 +13,7 @@
 #include "extraction_note.h"
 #include "item_access.h"
 #include "kept_attachments.h"
+#include "recipients_rule.h"
 #include "safe_file_name.h"
 #include "send_rule_decisions.h"
 #include "send_rules.h"
@@ -306,26 +307,39 @@ void ShowInvalidTypeMessage() {
               MB_OK | MB_ICONERROR);
 }
 
-void Compress(IDispatch* item, int16_t& cancel) {
+void Compress(IDispatch* item, int16_t& cancel, MessageChoice choice) {
   if (!item) return;
   if (item::AttachmentCount(item) == 0) return;
+  if (choice == MessageChoice::AsItIs) {
+    statistics::AddLeftAsItCame();
+    return;
+  }
   std::string type = ReadArchiveType();
-  if (type == settings::kDontCompress) return;
+  if (type == settings::kDontCompress) {
+    if (choice != MessageChoice::Compress) return;
+    type.clear();
+  }
   if (type.empty()) type = settings::kDefaultArchiveType;
+  rules::SendRules rules = rules::ReadSendRules();
+  // Before the type is checked: a message that goes as it came needs none.
+  if (GoesToNeverTo(item, rules.neverTo)) {
+    statistics::AddLeftAsItCame();
+    return;
+  }
   if (!EngineOffers(type)) {
     ShowInvalidTypeMessage();
     cancel = -1;
     return;
   }
-  Send(item, type, rules::ReadSendRules()).Run();
+  Send(item, type, std::move(rules)).Run();
 }
 
 }  // namespace
 
-void HandleItemSend(IDispatch* item, int16_t& cancel) noexcept {
+void HandleItemSend(IDispatch* item, int16_t& cancel, MessageChoice choice) noexcept {
   // Whatever fails, Outlook gets the item back as it now stands and sends it.
   try {
-    Compress(item, cancel);
+    Compress(item, cancel, choice);
   } catch (...) {
     TraceCaught("the send handler");
   }

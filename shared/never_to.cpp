@@ -75,7 +75,7 @@ bool NeverToMatches(std::span<const std::string> entries, std::wstring_view addr
     const std::wstring wide = AnsiToWide(entry);
     const std::wstring_view e(wide);
     if (e.empty()) continue;
-    if (e.front() == L'@' ? domain == e.substr(1)
+    if (e.front() == L'@'   ? domain == e.substr(1)
         : e.front() == L'.' ? domain == e.substr(1) || EndsWith(domain, e)
                             : whole == e)
       return true;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "never_to.h"
 #include "path.h"
 #include "win/text.h"
 #include "settings.h"
@@ -92,6 +93,7 @@ SendRules ReadSendRules() {
       rules.minSaving = ParseMinSaving(*text).value_or(kDefaultMinSaving);
     if (auto text = ReadValue(key, kMinSizeValue)) rules.minSize = ParseMinSize(*text).value_or(kDefaultMinSize);
     if (auto text = ReadValue(key, kNeverValue)) rules.never = ParseNever(*text);
+    if (auto text = ReadValue(key, kNeverToValue)) rules.neverTo = ParseNeverTo(*text);
   } catch (...) {
     return SendRules{};
   }
@@ -110,5 +112,7 @@ void WriteNever(std::span<const std::string> extensions) {
   }
   Write(kNeverValue, text);
 }
+
+void WriteNeverTo(std::span<const std::string> entries) { Write(kNeverToValue, JoinNeverTo(entries)); }
 
 }  // namespace pravel::rules

@@ -9,6 +9,8 @@
 //   "never"      extensions separated by commas, semicolons or blanks, with
 //                or without their dot: attachments of these types stay on
 //                the item. An entry that is no extension is skipped.
+//   "neverto"    recipients whose mail always goes as it came: addresses
+//                and domains (never_to.h).
 // A value that cannot be read as its kind (not a string, not a number, a
 // saving out of range) counts as its default.
 #include <cstdint>
@@ -23,6 +25,7 @@ namespace pravel::rules {
 inline constexpr char kMinSavingValue[] = "minsaving";
 inline constexpr char kMinSizeValue[] = "minsize";
 inline constexpr char kNeverValue[] = "never";
+inline constexpr char kNeverToValue[] = "neverto";
 
 inline constexpr int kDefaultMinSaving = 0;
 inline constexpr int kMaxMinSaving = 90;
@@ -39,6 +42,8 @@ struct SendRules {
   uint32_t minSize = kDefaultMinSize;
   // Lower case (A to Z only), without dots, each once, in the stored order.
   std::vector<std::string> never;
+  // Addresses and domains, lowered, each once, in the stored order.
+  std::vector<std::string> neverTo{};
   bool operator==(const SendRules&) const = default;
 };
 
@@ -65,5 +70,7 @@ void WriteMinSaving(int percent);
 void WriteMinSize(uint32_t kilobytes);
 // Stores the extensions joined by commas.
 void WriteNever(std::span<const std::string> extensions);
+// Stores the addresses and domains joined by commas.
+void WriteNeverTo(std::span<const std::string> entries);
 
 }  // namespace pravel::rules

@@ -7,17 +7,17 @@
 #include "win/com_owners.h"
 
 namespace pravel {
+namespace {
 
-Variant InvokeByName(IDispatch* object, const wchar_t* name, WORD flags, Variant* args, size_t count) {
+DISPID IdOf(IDispatch* object, const wchar_t* name) {
   if (!object) throw ComError(E_POINTER, "Variant does not reference an automation object");
   DISPID id = DISPID_UNKNOWN;
   LPOLESTR names[] = {const_cast<LPOLESTR>(name)};
   Check(object->GetIDsOfNames(IID_NULL, names, 1, LOCALE_USER_DEFAULT, &id));
+  return id;
+}
 
-  std::vector<VARIANT> reversed(count);
-  for (size_t i = 0; i < count; ++i) reversed[count - 1 - i] = *args[i].Ptr();
-  DISPPARAMS params{reversed.data(), nullptr, static_cast<UINT>(count), 0};
-
+Variant Invoke(IDispatch* object, DISPID id, WORD flags, DISPPARAMS& params) {
   Variant result;
   ExcepInfo info;
   UINT argError = 0;
@@ -30,6 +30,23 @@ Variant InvokeByName(IDispatch* object, const wchar_t* name, WORD flags, Variant
   }
   Check(hr);
   return result;
+}
+
+}  // namespace
+
+Variant InvokeByName(IDispatch* object, const wchar_t* name, WORD flags, Variant* args, size_t count) {
+  const DISPID id = IdOf(object, name);
+  std::vector<VARIANT> reversed(count);
+  for (size_t i = 0; i < count; ++i) reversed[count - 1 - i] = *args[i].Ptr();
+  DISPPARAMS params{reversed.data(), nullptr, static_cast<UINT>(count), 0};
+  return Invoke(object, id, flags, params);
+}
+
+void PutProperty(IDispatch* object, const wchar_t* name, Variant value) {
+  const DISPID id = IdOf(object, name);
+  DISPID named = DISPID_PROPERTYPUT;
+  DISPPARAMS params{value.Ptr(), &named, 1, 1};
+  Invoke(object, id, DISPATCH_PROPERTYPUT, params);
 }
 
 IDispatch* AsDispatch(const Variant& value) {
@@ -57,6 +74,12 @@ long AsLong(const Variant& value) {
   Variant converted;
   Check(VariantChangeType(converted.Put(), const_cast<VARIANT*>(&value.Get()), 0, VT_I4));
   return converted.Get().lVal;
+}
+
+bool AsBool(const Variant& value) {
+  Variant converted;
+  Check(VariantChangeType(converted.Put(), const_cast<VARIANT*>(&value.Get()), 0, VT_BOOL));
+  return converted.Get().boolVal != VARIANT_FALSE;
 }
 
 }  // namespace pravel

@@ -19,6 +19,9 @@ inline Variant GetProperty(IDispatch* object, const wchar_t* name) {
   return InvokeByName(object, name, DISPATCH_PROPERTYGET, nullptr, 0);
 }
 
+// Sets the property `name` to `value`.
+void PutProperty(IDispatch* object, const wchar_t* name, Variant value);
+
 // A method call, as a script makes it (a member that answers a property get
 // with arguments, such as a collection's Item, is called the same way).
 template <class... Args>
@@ -35,5 +38,7 @@ std::string AsAnsiString(const Variant& value);
 std::wstring AsWideString(const Variant& value);
 // A result as a 32-bit integer.
 long AsLong(const Variant& value);
+// A result as a boolean.
+bool AsBool(const Variant& value);
 
 }  // namespace pravel

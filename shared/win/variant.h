@@ -27,6 +27,19 @@ class Variant {
   }
   static Variant FromAnsi(std::string_view text) { return Variant(Bstr::FromAnsi(text)); }
   static Variant FromWide(std::wstring_view text) { return Variant(Bstr(text)); }
+  static Variant FromBool(bool value) {
+    Variant v;
+    v.v_.vt = VT_BOOL;
+    v.v_.boolVal = value ? VARIANT_TRUE : VARIANT_FALSE;
+    return v;
+  }
+  // An optional argument left out, as automation passes one.
+  static Variant Missing() {
+    Variant v;
+    v.v_.vt = VT_ERROR;
+    v.v_.scode = DISP_E_PARAMNOTFOUND;
+    return v;
+  }
   Variant(const Variant&) = delete;
   Variant& operator=(const Variant&) = delete;
   Variant(Variant&& other) noexcept : Variant() { std::swap(v_, other.v_); }
