@@ -4,6 +4,7 @@
 #include "error_info.h"
 #include "options_page_registration.h"
 #include "send_handler.h"
+#include "toggle_picture.h"
 #include "win/com_error.h"
 #include "win/own_type_library.h"
 
@@ -12,7 +13,7 @@ namespace pravel {
 ComPtr<IUnknown> TPravel::Create(IUnknown* outer) {
   ComPtr<ITypeLib> library = LoadOwnTypeLibrary();
   ComPtr<ITypeInfo> dispatchInfo;
-  Check(library->GetTypeInfoOfGuid(IID_IPravel, dispatchInfo.Put()));
+  Check(library->GetTypeInfoOfGuid(IID_IPravelRibbon, dispatchInfo.Put()));
   ComPtr<ITypeInfo> classInfo;
   Check(library->GetTypeInfoOfGuid(CLSID_Pravel, classInfo.Put()));
   auto* created = new TPravel(outer, std::move(dispatchInfo), std::move(classInfo));
@@ -57,8 +58,11 @@ HRESULT TPravel::Inner::QueryInterface(REFIID riid, void** object) {
     AddRef();
     return S_OK;
   }
-  if (riid == IID_IDispatch || riid == IID_IPravel) {
-    *object = static_cast<IPravel*>(self);
+  if (riid == IID_IDispatch || riid == IID_IPravel || riid == IID_IPravelRibbon) {
+    *object = static_cast<IPravelRibbon*>(self);
+  } else if (riid == IID_IRibbonExtensibility) {
+    self->RibbonAsked();
+    *object = static_cast<IRibbonExtensibility*>(&self->ribbon_);
   } else if (riid == IID_IDTExtensibility2) {
     *object = static_cast<IDTExtensibility2*>(self);
   } else if (riid == IID_ISupportErrorInfo) {
@@ -105,17 +109,21 @@ HRESULT TPravel::GetIDsOfNames(REFIID riid, LPOLESTR* names, UINT count, LCID, D
 HRESULT TPravel::Invoke(DISPID id, REFIID riid, LCID, WORD flags, DISPPARAMS* params, VARIANT* result,
                         EXCEPINFO* exception, UINT* argumentError) {
   if (riid != IID_NULL) return DISP_E_UNKNOWNINTERFACE;
-  return dispatchInfo_->Invoke(static_cast<IPravel*>(this), id, flags, params, result, exception, argumentError);
+  return dispatchInfo_->Invoke(static_cast<IPravelRibbon*>(this), id, flags, params, result, exception,
+                              argumentError);
 }
 
 HRESULT TPravel::OnConnection(IDispatch* Application, ext_ConnectMode, IDispatch*, SAFEARRAY**) {
   return Guarded(IID_IPravel, kPravelProgId, [&] {
     application_ = Variant(Application);
-    // A second connection replaces the first, which unadvises.
+    // A second connection replaces the first, which unadvises and lets go of its windows.
+    events_.reset();
+    windows_.reset();
+    windows_ = std::make_unique<ComposeWindows>(Application, !ribbonAsked_);
     auto events = std::make_unique<TOutlookApplication>(Application);
     events->OnOptionsPagesAdd = [](TOutlookApplication&, PropertyPages* pages) { AddOptionsPage(pages); };
-    events->OnItemSend = [](TOutlookApplication&, IDispatch* item, int16_t& cancel) {
-      HandleItemSend(item, cancel);
+    events->OnItemSend = [this](TOutlookApplication&, IDispatch* item, int16_t& cancel) {
+      HandleItemSend(item, cancel, windows_ ? windows_->ChoiceFor(item) : MessageChoice::FromSettings);
     };
     events_ = std::move(events);
   });
@@ -124,8 +132,41 @@ HRESULT TPravel::OnConnection(IDispatch* Application, ext_ConnectMode, IDispatch
 HRESULT TPravel::OnDisconnection(ext_DisconnectMode, SAFEARRAY**) {
   return Guarded(IID_IPravel, kPravelProgId, [&] {
     events_.reset();
+    windows_.reset();
     application_.Clear();
   });
+}
+
+void TPravel::RibbonAsked() {
+  ribbonAsked_ = true;
+  if (windows_) windows_->UseRibbon();
+}
+
+ComposeWindow& TPravel::WindowOf(IDispatch* control) {
+  auto ribbonControl = ComPtr<IRibbonControl>::Query(control, IID_IRibbonControl);
+  if (!ribbonControl) throw ComError(E_INVALIDARG, "The Ribbon passed no control");
+  ComPtr<IDispatch> context;
+  Check(ribbonControl->get_Context(context.Put()));
+  ComposeWindow* window = windows_ ? windows_->Window(context.Get()) : nullptr;
+  if (!window) throw ComError(E_INVALIDARG, "The control is on no window of a message being written");
+  return *window;
+}
+
+HRESULT TPravel::GetCompressPressed(IDispatch* control, VARIANT_BOOL* pressed) {
+  if (!pressed) return E_POINTER;
+  *pressed = VARIANT_FALSE;
+  return Guarded(IID_IPravelRibbon, kPravelProgId,
+                 [&] { *pressed = WindowOf(control).Compressed() ? VARIANT_TRUE : VARIANT_FALSE; });
+}
+
+HRESULT TPravel::OnCompressAction(IDispatch* control, VARIANT_BOOL pressed) {
+  return Guarded(IID_IPravelRibbon, kPravelProgId, [&] { WindowOf(control).Choose(pressed != VARIANT_FALSE); });
+}
+
+HRESULT TPravel::GetCompressImage(IDispatch*, IDispatch** image) {
+  if (!image) return E_POINTER;
+  *image = nullptr;
+  return Guarded(IID_IPravelRibbon, kPravelProgId, [&] { *image = TogglePicture().Detach(); });
 }
 
 HRESULT TPravel::OnAddInsUpdate(SAFEARRAY**) { return S_OK; }

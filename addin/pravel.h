@@ -3,13 +3,21 @@
 // "PvOutlook.Pravel") and connects through IDTExtensibility2. It keeps the
 // engine's plug-ins loaded for its whole life; while connected it holds
 // Outlook's Application and one TOutlookApplication, whose ItemSend goes to
-// the send handler and whose OptionsPagesAdd adds the "Pravel" page.
+// the send handler and whose OptionsPagesAdd adds the "Pravel" page, and it
+// follows the compose windows, whose choice the send asks.
+//
+// It also answers IRibbonExtensibility (Office 2007 and later), and its
+// IDispatch, served from IPravelRibbon's type information, answers the
+// Ribbon's callbacks by name. Once Office has asked for the Ribbon, no
+// window gets a command-bar button.
 #include <ocidl.h>
 
 #include <memory>
 
 #include "AddInDesignerObjects_TLB.h"
 #include "PvOutlook_TLB.h"
+#include "compose_windows.h"
+#include "ribbon_extensibility.h"
 #include "uOutlookEvents.h"
 #include "win/com_ptr.h"
 #include "win/object_count.h"
@@ -19,7 +27,10 @@ namespace pravel {
 
 inline constexpr wchar_t kPravelProgId[] = L"PvOutlook.Pravel";
 
-class TPravel final : public IDTExtensibility2, public IPravel, public ISupportErrorInfo, public IProvideClassInfo {
+class TPravel final : public IDTExtensibility2,
+                      public IPravelRibbon,
+                      public ISupportErrorInfo,
+                      public IProvideClassInfo {
  public:
   // A new object, its plug-ins loaded, as its own IUnknown. With `outer` it
   // is aggregated: its interfaces then answer for the outer object, and the
@@ -33,8 +44,8 @@ class TPravel final : public IDTExtensibility2, public IPravel, public ISupportE
   ULONG STDMETHODCALLTYPE AddRef() override;
   ULONG STDMETHODCALLTYPE Release() override;
 
-  // The IDispatch of both dispatch interfaces, served from IPravel's type
-  // information (which has no members of its own).
+  // The IDispatch of every dispatch interface, served from IPravelRibbon's
+  // type information: the Ribbon's callbacks.
   HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* count) override;
   HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT index, LCID lcid, ITypeInfo** info) override;
   HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID riid, LPOLESTR* names, UINT count, LCID lcid,
@@ -49,12 +60,23 @@ class TPravel final : public IDTExtensibility2, public IPravel, public ISupportE
   HRESULT STDMETHODCALLTYPE OnStartupComplete(SAFEARRAY** custom) override;
   HRESULT STDMETHODCALLTYPE OnBeginShutdown(SAFEARRAY** custom) override;
 
+  // The Ribbon's callbacks; `control` is the IRibbonControl whose Context is
+  // the compose window.
+  HRESULT STDMETHODCALLTYPE GetCompressPressed(IDispatch* control, VARIANT_BOOL* pressed) override;
+  HRESULT STDMETHODCALLTYPE OnCompressAction(IDispatch* control, VARIANT_BOOL pressed) override;
+  HRESULT STDMETHODCALLTYPE GetCompressImage(IDispatch* control, IDispatch** image) override;
+
   HRESULT STDMETHODCALLTYPE InterfaceSupportsErrorInfo(REFIID riid) override;
   HRESULT STDMETHODCALLTYPE GetClassInfo(ITypeInfo** info) override;
 
  private:
   TPravel(IUnknown* outer, ComPtr<ITypeInfo> dispatchInfo, ComPtr<ITypeInfo> classInfo);
   ~TPravel();
+
+  // Office asked for IRibbonExtensibility: the Ribbon shows the choice.
+  void RibbonAsked();
+  // The compose window a Ribbon control is on; throws when it is on none.
+  ComposeWindow& WindowOf(IDispatch* control);
 
   // The object's own IUnknown: it counts the references and answers the
   // queries that the interfaces pass on when the object stands alone.
@@ -78,6 +100,10 @@ class TPravel final : public IDTExtensibility2, public IPravel, public ISupportE
   ComPtr<ITypeInfo> classInfo_;
   // Outlook's Application while connected, as a VT_DISPATCH variant.
   Variant application_;
+  RibbonExtensibility ribbon_{inner_};
+  bool ribbonAsked_ = false;
+  std::unique_ptr<ComposeWindows> windows_;
+  // Gone before the windows, whose choice its ItemSend asks.
   std::unique_ptr<TOutlookApplication> events_;
 };
 

@@ -59,15 +59,17 @@ class AddInObject : public testing::Test {
   ComPtr<IDTExtensibility2> addIn;
 };
 
-TEST_F(AddInObject, AnswersItsSixInterfacesWithOneIdentity) {
-  const IID served[] = {IID_IUnknown,       IID_IDispatch,        IID_IPravel,
-                        IID_IDTExtensibility2, IID_ISupportErrorInfo, IID_IProvideClassInfo};
+TEST_F(AddInObject, AnswersItsEightInterfacesWithOneIdentity) {
+  const IID served[] = {IID_IUnknown,          IID_IDispatch,         IID_IPravel,
+                        IID_IPravelRibbon,     IID_IDTExtensibility2, IID_ISupportErrorInfo,
+                        IID_IProvideClassInfo, IID_IRibbonExtensibility};
   for (const IID& iid : served) {
     ComPtr<IUnknown> answered = As<IUnknown>(object.Get(), iid);
     ASSERT_TRUE(answered);
     EXPECT_EQ(As<IUnknown>(answered.Get(), IID_IUnknown).Get(), object.Get());
   }
   EXPECT_EQ(As<IUnknown>(object.Get(), IID_IDispatch).Get(), As<IUnknown>(object.Get(), IID_IPravel).Get());
+  EXPECT_EQ(As<IUnknown>(object.Get(), IID_IDispatch).Get(), As<IUnknown>(object.Get(), IID_IPravelRibbon).Get());
 
   auto errors = As<ISupportErrorInfo>(object.Get());
   for (const IID& iid : served) EXPECT_EQ(errors->InterfaceSupportsErrorInfo(iid), S_OK);
@@ -81,9 +83,10 @@ TEST_F(AddInObject, AnswersItsSixInterfacesWithOneIdentity) {
   }
 }
 
-TEST_F(AddInObject, BothDispatchInterfacesAnswerFromIPravelsTypeInformation) {
+TEST_F(AddInObject, EveryDispatchInterfaceAnswersFromIPravelRibbonsTypeInformation) {
   auto pravel = As<IPravel>(object.Get());
-  IDispatch* faces[] = {pravel.Get(), addIn.Get()};
+  auto callbacks = As<IPravelRibbon>(object.Get());
+  IDispatch* faces[] = {pravel.Get(), callbacks.Get(), addIn.Get()};
   for (IDispatch* face : faces) {
     UINT count = 0;
     EXPECT_EQ(face->GetTypeInfoCount(&count), S_OK);
@@ -93,7 +96,7 @@ TEST_F(AddInObject, BothDispatchInterfacesAnswerFromIPravelsTypeInformation) {
     ASSERT_EQ(face->GetTypeInfo(0, 0, info.Put()), S_OK);
     TYPEATTR* attributes = nullptr;
     ASSERT_EQ(info->GetTypeAttr(&attributes), S_OK);
-    EXPECT_EQ(attributes->guid, IID_IPravel);
+    EXPECT_EQ(attributes->guid, IID_IPravelRibbon);
     EXPECT_TRUE(attributes->wTypeFlags & TYPEFLAG_FDUAL);
     info->ReleaseTypeAttr(attributes);
 
@@ -113,15 +116,25 @@ TEST_F(AddInObject, BothDispatchInterfacesAnswerFromIPravelsTypeInformation) {
     EXPECT_EQ(face->GetTypeInfo(1, 0, &none), DISP_E_BADINDEX);
     EXPECT_EQ(none, nullptr);
 
-    // IPravel has no members of its own, so not even IDTExtensibility2's
-    // methods are reachable by name.
-    for (const wchar_t* member : {L"OnConnection", L"Pravel", L"Item"}) {
+    // The Ribbon's callbacks by name; IDTExtensibility2's methods are not
+    // reachable so.
+    const std::pair<const wchar_t*, DISPID> callbacks[] = {
+        {L"GetCompressPressed", 1}, {L"OnCompressAction", 2}, {L"GetCompressImage", 3}};
+    for (const auto& [member, expected] : callbacks) {
+      LPOLESTR names[] = {const_cast<LPOLESTR>(member)};
+      DISPID id = 0;
+      EXPECT_EQ(face->GetIDsOfNames(IID_NULL, names, 1, 0, &id), S_OK);
+      EXPECT_EQ(id, expected);
+    }
+    for (const wchar_t* member : {L"OnConnection", L"Pravel", L"Item", L"GetCustomUI"}) {
       LPOLESTR names[] = {const_cast<LPOLESTR>(member)};
       DISPID id = 0;
       EXPECT_EQ(face->GetIDsOfNames(IID_NULL, names, 1, 0, &id), DISP_E_UNKNOWNNAME);
     }
     DISPPARAMS noArguments{};
     EXPECT_EQ(face->Invoke(1, IID_NULL, 0, DISPATCH_METHOD, &noArguments, nullptr, nullptr, nullptr),
+              DISP_E_BADPARAMCOUNT);
+    EXPECT_EQ(face->Invoke(4, IID_NULL, 0, DISPATCH_METHOD, &noArguments, nullptr, nullptr, nullptr),
               DISP_E_MEMBERNOTFOUND);
     EXPECT_EQ(face->Invoke(DISPID_VALUE, IID_NULL, 0, DISPATCH_PROPERTYGET, &noArguments, nullptr, nullptr,
                            nullptr),

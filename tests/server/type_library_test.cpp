@@ -3,6 +3,8 @@
 #include <windows.h>
 #include <oleauto.h>
 
+#include <vector>
+
 #include "PvOutlook_TLB.h"
 #include "add_in_library.h"
 #include "win/ansi.h"
@@ -15,6 +17,7 @@ namespace {
 // The GUIDs Outlook and the registry know the add-in by: never changed.
 constexpr GUID kLibId = {0x0D189576, 0xFB1C, 0x4E12, {0xA0, 0xF0, 0x47, 0x1E, 0x6B, 0xA3, 0xBF, 0xC4}};
 constexpr GUID kIPravel = {0x952E9D9E, 0x8A57, 0x4513, {0xB8, 0x20, 0x06, 0x39, 0xBB, 0x7E, 0xAA, 0x58}};
+constexpr GUID kIPravelRibbon = {0xAC516252, 0xE677, 0x40AF, {0x97, 0x0B, 0x24, 0x23, 0x09, 0x52, 0xC0, 0xD2}};
 constexpr GUID kPravel = {0xF19B9944, 0xD28A, 0x4AF8, {0x80, 0xA1, 0xD8, 0x77, 0x26, 0x15, 0xCD, 0x63}};
 constexpr GUID kIToolsOptionsPage = {0xDFFFE8BB, 0xA4C4, 0x4D1E, {0x89, 0x3A, 0x3C, 0x59, 0x8B, 0xD2, 0x68, 0x35}};
 constexpr GUID kToolsOptionsPage = {0x2B6259B9, 0xD6FC, 0x461F, {0x9F, 0xEA, 0x71, 0x49, 0x62, 0x62, 0xEA, 0xED}};
@@ -36,6 +39,7 @@ struct Expected {
 
 const Expected kTypes[] = {
     {"IPravel", TKIND_DISPATCH, kIPravel, kDispatchFlags, "Dispatch interface for Pravel Object"},
+    {"IPravelRibbon", TKIND_DISPATCH, kIPravelRibbon, kDispatchFlags, "Ribbon callbacks of the Pravel Object"},
     {"Pravel", TKIND_COCLASS, kPravel, TYPEFLAG_FCANCREATE, "Pravel Object"},
     {"IToolsOptionsPage", TKIND_DISPATCH, kIToolsOptionsPage, kDispatchFlags, ""},
     {"ToolsOptionsPage", TKIND_COCLASS, kToolsOptionsPage, TYPEFLAG_FCANCREATE, ""},
@@ -78,7 +82,7 @@ TEST_F(TypeLibrary, LibraryAttributes) {
   library->ReleaseTLibAttr(attr);
 }
 
-TEST_F(TypeLibrary, SixTypesInOrder) {
+TEST_F(TypeLibrary, SevenTypesInOrder) {
   ASSERT_EQ(library->GetTypeInfoCount(), std::size(kTypes));
   for (UINT i = 0; i < std::size(kTypes); ++i) {
     const Expected& e = kTypes[i];
@@ -138,7 +142,7 @@ TEST_F(TypeLibrary, InterfacesAddNoMembersToIDispatch) {
 }
 
 TEST_F(TypeLibrary, EachClassHasItsInterfaceAsDefault) {
-  const std::pair<const GUID*, const GUID*> classes[] = {{&kPravel, &kIPravel},
+  const std::pair<const GUID*, const GUID*> classes[] = {{&kPravel, &kIPravelRibbon},
                                                           {&kToolsOptionsPage, &kIToolsOptionsPage},
                                                           {&kRulesPage, &kIRulesPage}};
   for (const auto& [clsid, iid] : classes) {
@@ -158,6 +162,57 @@ TEST_F(TypeLibrary, EachClassHasItsInterfaceAsDefault) {
     ASSERT_EQ(face->GetTypeAttr(&attr), S_OK);
     EXPECT_TRUE(IsEqualGUID(attr->guid, *iid));
     face->ReleaseTypeAttr(attr);
+  }
+}
+
+TEST_F(TypeLibrary, IPravelRibbonExtendsIPravelWithTheRibbonsCallbacks) {
+  ComPtr<ITypeInfo> dispatch;
+  ASSERT_EQ(library->GetTypeInfoOfGuid(kIPravelRibbon, dispatch.Put()), S_OK);
+  HREFTYPE vtableRef = 0;
+  ASSERT_EQ(dispatch->GetRefTypeOfImplType(static_cast<UINT>(-1), &vtableRef), S_OK);
+  ComPtr<ITypeInfo> vtable;
+  ASSERT_EQ(dispatch->GetRefTypeInfo(vtableRef, vtable.Put()), S_OK);
+  TYPEATTR* attr = nullptr;
+  ASSERT_EQ(vtable->GetTypeAttr(&attr), S_OK);
+  EXPECT_EQ(attr->typekind, TKIND_INTERFACE);
+  EXPECT_EQ(attr->wTypeFlags & kInterfaceFlags, kInterfaceFlags);
+  const WORD functions = attr->cFuncs;
+  vtable->ReleaseTypeAttr(attr);
+
+  // Its base is IPravel, unchanged.
+  HREFTYPE baseRef = 0;
+  ASSERT_EQ(vtable->GetRefTypeOfImplType(0, &baseRef), S_OK);
+  ComPtr<ITypeInfo> base;
+  ASSERT_EQ(vtable->GetRefTypeInfo(baseRef, base.Put()), S_OK);
+  ASSERT_EQ(base->GetTypeAttr(&attr), S_OK);
+  EXPECT_TRUE(IsEqualGUID(attr->guid, kIPravel));
+  base->ReleaseTypeAttr(attr);
+
+  // Each callback as Office calls it: the IRibbonControl (an IDispatch) first.
+  struct Callback {
+    const char* name;
+    MEMBERID id;
+    std::vector<VARTYPE> parameters;
+  };
+  const Callback expected[] = {
+      {"GetCompressPressed", 1, {VT_DISPATCH, VT_PTR}},
+      {"OnCompressAction", 2, {VT_DISPATCH, VT_BOOL}},
+      {"GetCompressImage", 3, {VT_DISPATCH, VT_PTR}},
+  };
+  ASSERT_EQ(functions, std::size(expected));
+  for (UINT i = 0; i < functions; ++i) {
+    SCOPED_TRACE(expected[i].name);
+    FUNCDESC* function = nullptr;
+    ASSERT_EQ(vtable->GetFuncDesc(i, &function), S_OK);
+    Bstr name;
+    vtable->GetDocumentation(function->memid, name.Put(), nullptr, nullptr, nullptr);
+    EXPECT_EQ(Text(name), expected[i].name);
+    EXPECT_EQ(function->memid, expected[i].id);
+    EXPECT_EQ(function->invkind, INVOKE_FUNC);
+    ASSERT_EQ(static_cast<size_t>(function->cParams), expected[i].parameters.size());
+    for (SHORT p = 0; p < function->cParams; ++p)
+      EXPECT_EQ(function->lprgelemdescParam[p].tdesc.vt, expected[i].parameters[p]) << p;
+    vtable->ReleaseFuncDesc(function);
   }
 }
 
