@@ -310,11 +310,12 @@ void ShowInvalidTypeMessage() {
 void Compress(IDispatch* item, int16_t& cancel, MessageChoice choice) {
   if (!item) return;
   if (item::AttachmentCount(item) == 0) return;
+  std::string type = ReadArchiveType();
   if (choice == MessageChoice::AsItIs) {
-    statistics::AddLeftAsItCame();
+    // Counted only when the settings would have compressed it.
+    if (type != settings::kDontCompress) statistics::AddLeftAsItCame();
     return;
   }
-  std::string type = ReadArchiveType();
   if (type == settings::kDontCompress) {
     if (choice != MessageChoice::Compress) return;
     type.clear();

@@ -9,7 +9,8 @@
 //
 // `choice` is the message's own, from its compose window: "as it is" sends
 // the item exactly as it came (no archive, no note) and counts it as left as
-// it came; "compress" runs the send with the settings and the rules, with
+// it came, unless the settings say "Don't compress" too; "compress" runs the
+// send with the settings and the rules, with
 // ZIP when the settings say "Don't compress". A message with no window
 // follows the settings. A message to a recipient that the "neverto" rule
 // names goes as it came, since the archive would reach that one too.
