@@ -87,7 +87,9 @@ TEST_F(CommandBars, AClickFlipsTheChoiceOfThatMessageAndItGoesAsItCame) {
       EXPECT_EQ(button.State(), c.state);
       EXPECT_TRUE(app.SendFrom(window));
       EXPECT_EQ(Received(item.Get()), c.received);
-      if (c.received == kCompressed) EXPECT_EQ(item->Attachments()[0].fileName, "attachment.ZIP");
+      if (c.received == kCompressed) {
+        EXPECT_EQ(item->Attachments()[0].fileName, "attachment.ZIP");
+      }
       EXPECT_EQ(LeftAsTheyCame(), c.leftAsTheyCame);
       // Sent, the window closed and its button went with the add-in's Delete.
       EXPECT_FALSE(window.IsOpen());

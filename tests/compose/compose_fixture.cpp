@@ -30,7 +30,9 @@ void ComposeTest::Connect(OutlookVersion version) {
   addIn = ComPtr<IDTExtensibility2>::Query(object.Get(), IID_IDTExtensibility2);
   ASSERT_TRUE(addIn);
   ASSERT_EQ(addIn->OnConnection(app.Dispatch(), ext_cm_Startup, nullptr, nullptr), S_OK);
-  if (version == OutlookVersion::k2007) ASSERT_TRUE(app.Ribbon().Connect(object.Get(), "PvOutlook.Pravel"));
+  if (version == OutlookVersion::k2007) {
+    ASSERT_TRUE(app.Ribbon().Connect(object.Get(), "PvOutlook.Pravel"));
+  }
 }
 
 void ComposeTest::Disconnect() {
