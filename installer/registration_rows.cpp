@@ -216,7 +216,7 @@ void Run(const std::string& dll) {
   namespace rules = pravel::rules;
   std::printf("settings\t%s\t%s\t%s\t%s\t%s\t%s\n", settings::kKeyPath, settings::kArchiveTypeValue,
               settings::kNoteValue, settings::kDontCompress, settings::kNoteOn, settings::kNoteOff);
-  for (const char* rule : {rules::kMinSavingValue, rules::kMinSizeValue, rules::kNeverValue})
+  for (const char* rule : {rules::kMinSavingValue, rules::kMinSizeValue, rules::kNeverValue, rules::kNeverToValue})
     std::printf("rule\t%s\n", rule);
   {
     Library library(scratch.copy());

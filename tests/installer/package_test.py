@@ -58,7 +58,7 @@ BOOKKEEPING = (r"HKLM\software\classes\installer", r"HKLM\software\microsoft\win
                r"HKLM\system\currentcontrolset\control\class", r"HKLM\software" + SHARED_DLLS,
                r"HKLM\software\wow6432node" + SHARED_DLLS)
 # Every rule the "Pravel Rules" page writes into the settings key, as it writes them.
-RULES = (("minsaving", "25"), ("minsize", "64"), ("never", "jpg,pdf"))
+RULES = (("minsaving", "25"), ("minsize", "64"), ("never", "jpg,pdf"), ("neverto", "ann@example.com,.example.org"))
 # Windows Installer's cache folder, which outlives the packages it held.
 INSTALLER_FOLDER = "windows/installer"
 
