@@ -1,6 +1,6 @@
 #include "event_sink.h"
 
-#include "win/trace.h"
+#include "win/boundary.h"
 
 namespace pravel {
 
@@ -44,15 +44,10 @@ HRESULT EventSink::Invoke(DISPID id, REFIID, LCID, WORD, DISPPARAMS* params, VAR
   // Outlook learns nothing of a failure here: a wrong argument or a handler's
   // failure ends the delivery of this one event, and Cancel keeps the value
   // Outlook passed unless it was already written back.
-  if (target_) {
-    try {
-      const DISPPARAMS none{};
-      target_->DispatchEvent(id, params ? *params : none);
-    } catch (...) {
-      TraceCaught("an Outlook event");
-    }
-  }
-  return S_OK;
+  return AtBoundary("an Outlook event", boundary::SinkEvent{}, [&] {
+    const DISPPARAMS none{};
+    if (target_) target_->DispatchEvent(id, params ? *params : none);
+  });
 }
 
 }  // namespace pravel

@@ -1,13 +1,20 @@
 #include "pravel.h"
 
 #include "OstrelAPI.h"
-#include "error_info.h"
 #include "options_page_registration.h"
 #include "send_handler.h"
+#include "win/boundary.h"
 #include "win/com_error.h"
 #include "win/own_type_library.h"
 
 namespace pravel {
+namespace {
+
+// Outlook learns of a failure in IDTExtensibility2 from the HRESULT and the
+// thread's error information, which names the add-in.
+const boundary::AddInMethod kAddInMethod{IID_IPravel, kPravelProgId};
+
+}  // namespace
 
 ComPtr<IUnknown> TPravel::Create(IUnknown* outer) {
   ComPtr<ITypeLib> library = LoadOwnTypeLibrary();
@@ -109,7 +116,7 @@ HRESULT TPravel::Invoke(DISPID id, REFIID riid, LCID, WORD flags, DISPPARAMS* pa
 }
 
 HRESULT TPravel::OnConnection(IDispatch* Application, ext_ConnectMode, IDispatch*, SAFEARRAY**) {
-  return Guarded(IID_IPravel, kPravelProgId, [&] {
+  return AtBoundary("OnConnection", kAddInMethod, [&] {
     application_ = Variant(Application);
     // A second connection replaces the first, which unadvises.
     auto events = std::make_unique<TOutlookApplication>(Application);
@@ -122,7 +129,7 @@ HRESULT TPravel::OnConnection(IDispatch* Application, ext_ConnectMode, IDispatch
 }
 
 HRESULT TPravel::OnDisconnection(ext_DisconnectMode, SAFEARRAY**) {
-  return Guarded(IID_IPravel, kPravelProgId, [&] {
+  return AtBoundary("OnDisconnection", kAddInMethod, [&] {
     events_.reset();
     application_.Clear();
   });

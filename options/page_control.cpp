@@ -10,6 +10,7 @@
 #include "fPropetyPage.h"
 #include "fRulesPage.h"
 #include "page_type_info.h"
+#include "win/boundary.h"
 #include "win/com_ptr.h"
 #include "win/gdi.h"
 #include "win/object_count.h"
@@ -133,25 +134,27 @@ class PageControl final : public IOleObject,
     return E_NOTIMPL;
   }
   HRESULT STDMETHODCALLTYPE DoVerb(LONG verb, LPMSG, IOleClientSite* activeSite, LONG, HWND, LPCRECT) override {
-    if (!clientSite_ && activeSite) SetClientSite(activeSite);
-    switch (verb) {
-      case OLEIVERB_PRIMARY:
-      case OLEIVERB_SHOW:
-      case OLEIVERB_UIACTIVATE:
-        return InPlaceActivate(true);
-      case OLEIVERB_INPLACEACTIVATE:
-        return InPlaceActivate(false);
-      case OLEIVERB_HIDE:
-        UIDeactivate();
-        ShowWindow(form_->Handle(), SW_HIDE);
-        return S_OK;
-      case OLEIVERB_DISCARDUNDOSTATE:
-        return S_OK;
-    }
-    if (verb < 0) return E_NOTIMPL;
-    // Verbs the control does not know act as its primary verb.
-    HRESULT hr = InPlaceActivate(true);
-    return FAILED(hr) ? hr : OLEOBJ_S_INVALIDVERB;
+    return AtBoundary("DoVerb", boundary::ComMethod{}, [&]() -> HRESULT {
+      if (!clientSite_ && activeSite) SetClientSite(activeSite);
+      switch (verb) {
+        case OLEIVERB_PRIMARY:
+        case OLEIVERB_SHOW:
+        case OLEIVERB_UIACTIVATE:
+          return InPlaceActivate(true);
+        case OLEIVERB_INPLACEACTIVATE:
+          return InPlaceActivate(false);
+        case OLEIVERB_HIDE:
+          UIDeactivate();
+          ShowWindow(form_->Handle(), SW_HIDE);
+          return S_OK;
+        case OLEIVERB_DISCARDUNDOSTATE:
+          return S_OK;
+      }
+      if (verb < 0) return E_NOTIMPL;
+      // Verbs the control does not know act as its primary verb.
+      HRESULT hr = InPlaceActivate(true);
+      return FAILED(hr) ? hr : OLEOBJ_S_INVALIDVERB;
+    });
   }
   HRESULT STDMETHODCALLTYPE EnumVerbs(IEnumOLEVERB** verbs) override {
     return OleRegEnumVerbs(*class_.clsid, verbs);
@@ -236,24 +239,26 @@ class PageControl final : public IOleObject,
   // IOleInPlaceActiveObject: the keys the form handles itself while the focus
   // is inside it; everything else is the container's.
   HRESULT STDMETHODCALLTYPE TranslateAccelerator(LPMSG message) override {
-    if (!message || !form_ || !form_->Contains(message->hwnd)) return S_FALSE;
-    switch (message->message) {
-      case WM_KEYDOWN:
-        if (message->wParam == VK_TAB) {
-          // Ctrl+Tab turns the container's pages; Tab past the last control
-          // (Shift+Tab before the first) leaves the page for the container.
-          if (GetKeyState(VK_CONTROL) < 0 || form_->TabLeaves(GetKeyState(VK_SHIFT) < 0)) return S_FALSE;
-        } else if (message->wParam != VK_RETURN) {
+    return AtBoundary("TranslateAccelerator", boundary::ComMethod{}, [&]() -> HRESULT {
+      if (!message || !form_ || !form_->Contains(message->hwnd)) return S_FALSE;
+      switch (message->message) {
+        case WM_KEYDOWN:
+          if (message->wParam == VK_TAB) {
+            // Ctrl+Tab turns the container's pages; Tab past the last control
+            // (Shift+Tab before the first) leaves the page for the container.
+            if (GetKeyState(VK_CONTROL) < 0 || form_->TabLeaves(GetKeyState(VK_SHIFT) < 0)) return S_FALSE;
+          } else if (message->wParam != VK_RETURN) {
+            return S_FALSE;
+          }
+          break;
+        case WM_SYSCHAR:
+          if (!HasAccessKey(message->wParam)) return S_FALSE;
+          break;
+        default:
           return S_FALSE;
-        }
-        break;
-      case WM_SYSCHAR:
-        if (!HasAccessKey(message->wParam)) return S_FALSE;
-        break;
-      default:
-        return S_FALSE;
-    }
-    return IsDialogMessageA(form_->Handle(), message) ? S_OK : S_FALSE;
+      }
+      return IsDialogMessageA(form_->Handle(), message) ? S_OK : S_FALSE;
+    });
   }
   HRESULT STDMETHODCALLTYPE OnFrameWindowActivate(BOOL) override { return S_OK; }
   HRESULT STDMETHODCALLTYPE OnDocWindowActivate(BOOL) override { return S_OK; }
@@ -263,33 +268,37 @@ class PageControl final : public IOleObject,
   // IOleControl: the access keys of the form's buttons and check box, as
   // Alt+letter, so that a container can pass them on while the focus is elsewhere.
   HRESULT STDMETHODCALLTYPE GetControlInfo(CONTROLINFO* info) override {
-    if (!info) return E_POINTER;
-    if (!accelerators_) {
-      std::vector<ACCEL> table;
-      for (char key : form_->AccessKeys()) {
-        table.push_back({FALT, static_cast<WORD>(static_cast<unsigned char>(key)), 0});
-        table.push_back({FALT, static_cast<WORD>(std::toupper(static_cast<unsigned char>(key))), 0});
+    return AtBoundary("GetControlInfo", boundary::ComMethod{}, [&]() -> HRESULT {
+      if (!info) return E_POINTER;
+      if (!accelerators_) {
+        std::vector<ACCEL> table;
+        for (char key : form_->AccessKeys()) {
+          table.push_back({FALT, static_cast<WORD>(static_cast<unsigned char>(key)), 0});
+          table.push_back({FALT, static_cast<WORD>(std::toupper(static_cast<unsigned char>(key))), 0});
+        }
+        accelerators_ = AcceleratorTable(CreateAcceleratorTableA(table.data(), static_cast<int>(table.size())));
+        acceleratorCount_ = static_cast<USHORT>(table.size());
       }
-      accelerators_ = AcceleratorTable(CreateAcceleratorTableA(table.data(), static_cast<int>(table.size())));
-      acceleratorCount_ = static_cast<USHORT>(table.size());
-    }
-    info->hAccel = accelerators_.Get();
-    info->cAccel = acceleratorCount_;
-    info->dwFlags = CTRLINFO_EATS_RETURN;
-    return S_OK;
+      info->hAccel = accelerators_.Get();
+      info->cAccel = acceleratorCount_;
+      info->dwFlags = CTRLINFO_EATS_RETURN;
+      return S_OK;
+    });
   }
   HRESULT STDMETHODCALLTYPE OnMnemonic(LPMSG message) override {
-    if (!message) return E_POINTER;
-    MSG key = *message;
-    if (key.message == WM_KEYDOWN || key.message == WM_SYSKEYDOWN)
-      key.wParam = MapVirtualKeyA(static_cast<UINT>(key.wParam), MAPVK_VK_TO_CHAR);
-    key.wParam = std::tolower(static_cast<unsigned char>(key.wParam));
-    if (!HasAccessKey(key.wParam)) return S_FALSE;
-    key.hwnd = form_->Handle();
-    key.message = WM_SYSCHAR;
-    key.lParam |= 0x20000000;  // Alt held
-    IsDialogMessageA(form_->Handle(), &key);
-    return S_OK;
+    return AtBoundary("OnMnemonic", boundary::ComMethod{}, [&]() -> HRESULT {
+      if (!message) return E_POINTER;
+      MSG key = *message;
+      if (key.message == WM_KEYDOWN || key.message == WM_SYSKEYDOWN)
+        key.wParam = MapVirtualKeyA(static_cast<UINT>(key.wParam), MAPVK_VK_TO_CHAR);
+      key.wParam = std::tolower(static_cast<unsigned char>(key.wParam));
+      if (!HasAccessKey(key.wParam)) return S_FALSE;
+      key.hwnd = form_->Handle();
+      key.message = WM_SYSCHAR;
+      key.lParam |= 0x20000000;  // Alt held
+      IsDialogMessageA(form_->Handle(), &key);
+      return S_OK;
+    });
   }
   HRESULT STDMETHODCALLTYPE OnAmbientPropertyChange(DISPID) override { return S_OK; }
   HRESULT STDMETHODCALLTYPE FreezeEvents(BOOL) override { return S_OK; }
@@ -396,10 +405,13 @@ class PageControl final : public IOleObject,
     return false;
   }
 
-  // FormOwner: the focus entering the form activates the control for the user.
+  // FormOwner: the focus entering the form activates the control for the
+  // user. Called from the window manager, which is told nothing.
   void FormFocusEntered() override {
-    if (inPlaceSite_ && !uiActive_) InPlaceActivate(true);
-    if (controlSite_) controlSite_->OnFocus(TRUE);
+    AtBoundary("the options page's focus", boundary::Swallowed{}, [&] {
+      if (inPlaceSite_ && !uiActive_) InPlaceActivate(true);
+      if (controlSite_) controlSite_->OnFocus(TRUE);
+    });
   }
   void FormFocusLeft() override {
     if (controlSite_) controlSite_->OnFocus(FALSE);

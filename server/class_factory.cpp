@@ -1,10 +1,10 @@
 #include "class_factory.h"
 
 #include <cstdio>
-#include <new>
 
 #include "com_server.h"
 #include "text/message_with_period.h"
+#include "win/boundary.h"
 #include "win/bstr.h"
 #include "win/com_error.h"
 #include "win/com_owners.h"
@@ -12,14 +12,17 @@
 #include "win/handles.h"
 #include "win/object_count.h"
 #include "win/registry_key.h"
-#include "win/trace.h"
 
 namespace pravel::server {
 namespace {
 
-void ShowCreationError(const std::string& message) {
-  MessageBoxA(nullptr, MessageWithPeriod(message).c_str(), "DAX Error", MB_OK | MB_ICONSTOP | MB_SETFOREGROUND);
+// An error while an object is made is shown, as the platform's COM server
+// shows it, with no owner window.
+void ShowCreationError(const std::exception& e) {
+  MessageBoxA(nullptr, MessageWithPeriod(e.what()).c_str(), "DAX Error", MB_OK | MB_ICONSTOP | MB_SETFOREGROUND);
 }
+
+const boundary::ObjectCreation kCreation{&ShowCreationError};
 
 }  // namespace
 
@@ -79,18 +82,7 @@ HRESULT ClassFactory::CreateInstance(IUnknown* outer, REFIID riid, void** ppv) {
   *ppv = nullptr;
   // An aggregating object must hold the new one by its own IUnknown.
   if (outer && !IsEqualIID(riid, IID_IUnknown)) return CLASS_E_NOAGGREGATION;
-  try {
-    return create_(outer, riid, ppv);
-  } catch (const std::bad_alloc&) {
-    return TraceCaught("CreateInstance");
-  } catch (const std::exception& e) {
-    TraceCaught("CreateInstance");
-    ShowCreationError(e.what());
-    return E_UNEXPECTED;
-  } catch (...) {
-    TraceCaught("CreateInstance");
-    return E_UNEXPECTED;
-  }
+  return AtBoundary("CreateInstance", kCreation, [&] { return create_(outer, riid, ppv); });
 }
 
 HRESULT ClassFactory::LockServer(BOOL lock) {
