@@ -8,23 +8,8 @@ ComPtr<EventSink> EventSink::Create(const IID& events, EventTarget& target) {
   return ComPtr<EventSink>::Adopt(new EventSink(events, target));
 }
 
-HRESULT EventSink::QueryInterface(REFIID riid, void** object) {
-  if (!object) return E_POINTER;
-  if (riid == IID_IUnknown || riid == IID_IDispatch || riid == events_) {
-    *object = static_cast<IDispatch*>(this);
-    AddRef();
-    return S_OK;
-  }
-  *object = nullptr;
-  return E_NOINTERFACE;
-}
-
-ULONG EventSink::AddRef() { return static_cast<ULONG>(InterlockedIncrement(&references_)); }
-
-ULONG EventSink::Release() {
-  const LONG left = InterlockedDecrement(&references_);
-  if (left == 0) delete this;
-  return static_cast<ULONG>(left);
+IUnknown* EventSink::FindInterface(REFIID riid) {
+  return riid == IID_IDispatch || riid == events_ ? static_cast<IDispatch*>(this) : nullptr;
 }
 
 HRESULT EventSink::GetTypeInfoCount(UINT* count) {

@@ -23,7 +23,7 @@ ComPtr<IUnknown> TPravel::Create(IUnknown* outer) {
   ComPtr<ITypeInfo> classInfo;
   Check(library->GetTypeInfoOfGuid(CLSID_Pravel, classInfo.Put()));
   auto* created = new TPravel(outer, std::move(dispatchInfo), std::move(classInfo));
-  auto object = ComPtr<IUnknown>::Adopt(&created->inner_);
+  auto object = ComPtr<IUnknown>::Adopt(created->Unknown());
   // Once per object, right after construction: the destructor frees them.
   LoadPlugIns();
   return object;
@@ -42,7 +42,7 @@ HRESULT CreatePravel(IUnknown* outer, REFIID iid, void** object) {
 }
 
 TPravel::TPravel(IUnknown* outer, ComPtr<ITypeInfo> dispatchInfo, ComPtr<ITypeInfo> classInfo)
-    : controlling_(outer ? outer : &inner_),
+    : ComObject(outer),
       dispatchInfo_(std::move(dispatchInfo)),
       classInfo_(std::move(classInfo)) {}
 
@@ -52,41 +52,12 @@ TPravel::~TPravel() {
   events_.reset();
 }
 
-HRESULT TPravel::QueryInterface(REFIID riid, void** object) { return controlling_->QueryInterface(riid, object); }
-ULONG TPravel::AddRef() { return controlling_->AddRef(); }
-ULONG TPravel::Release() { return controlling_->Release(); }
-
-HRESULT TPravel::Inner::QueryInterface(REFIID riid, void** object) {
-  if (!object) return E_POINTER;
-  TPravel* self = &object_;
-  if (riid == IID_IUnknown) {
-    *object = static_cast<IUnknown*>(this);
-    AddRef();
-    return S_OK;
-  }
-  if (riid == IID_IDispatch || riid == IID_IPravel) {
-    *object = static_cast<IPravel*>(self);
-  } else if (riid == IID_IDTExtensibility2) {
-    *object = static_cast<IDTExtensibility2*>(self);
-  } else if (riid == IID_ISupportErrorInfo) {
-    *object = static_cast<ISupportErrorInfo*>(self);
-  } else if (riid == IID_IProvideClassInfo) {
-    *object = static_cast<IProvideClassInfo*>(self);
-  } else {
-    *object = nullptr;
-    return E_NOINTERFACE;
-  }
-  // Through the interface, so that an aggregating object counts it.
-  static_cast<IUnknown*>(*object)->AddRef();
-  return S_OK;
-}
-
-ULONG TPravel::Inner::AddRef() { return static_cast<ULONG>(InterlockedIncrement(&references_)); }
-
-ULONG TPravel::Inner::Release() {
-  const LONG left = InterlockedDecrement(&references_);
-  if (left == 0) delete &object_;
-  return static_cast<ULONG>(left);
+IUnknown* TPravel::FindInterface(REFIID riid) {
+  if (riid == IID_IDispatch || riid == IID_IPravel) return static_cast<IPravel*>(this);
+  if (riid == IID_IDTExtensibility2) return static_cast<IDTExtensibility2*>(this);
+  if (riid == IID_ISupportErrorInfo) return static_cast<ISupportErrorInfo*>(this);
+  if (riid == IID_IProvideClassInfo) return static_cast<IProvideClassInfo*>(this);
+  return nullptr;
 }
 
 HRESULT TPravel::GetTypeInfoCount(UINT* count) {
@@ -141,9 +112,7 @@ HRESULT TPravel::OnBeginShutdown(SAFEARRAY**) { return S_OK; }
 
 HRESULT TPravel::InterfaceSupportsErrorInfo(REFIID riid) {
   // The interfaces of this object, not those an aggregating object adds.
-  ComPtr<IUnknown> answered;
-  if (SUCCEEDED(inner_.QueryInterface(riid, reinterpret_cast<void**>(answered.Put())))) return S_OK;
-  return S_FALSE;
+  return riid == IID_IUnknown || FindInterface(riid) ? S_OK : S_FALSE;
 }
 
 HRESULT TPravel::GetClassInfo(ITypeInfo** info) {

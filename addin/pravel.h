@@ -11,28 +11,21 @@
 #include "AddInDesignerObjects_TLB.h"
 #include "PvOutlook_TLB.h"
 #include "uOutlookEvents.h"
+#include "win/com_object.h"
 #include "win/com_ptr.h"
-#include "win/object_count.h"
 #include "win/variant.h"
 
 namespace pravel {
 
 inline constexpr wchar_t kPravelProgId[] = L"PvOutlook.Pravel";
 
-class TPravel final : public IDTExtensibility2, public IPravel, public ISupportErrorInfo, public IProvideClassInfo {
+class TPravel final : public ComObject<IDTExtensibility2, IPravel, ISupportErrorInfo, IProvideClassInfo> {
  public:
   // A new object, its plug-ins loaded, as its own IUnknown. With `outer` it
   // is aggregated: its interfaces then answer for the outer object, and the
   // IUnknown returned is the one the outer object holds. Throws when the
   // module that serves it carries no type library with IPravel and Pravel.
   static ComPtr<IUnknown> Create(IUnknown* outer = nullptr);
-  TPravel(const TPravel&) = delete;
-  TPravel& operator=(const TPravel&) = delete;
-
-  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** object) override;
-  ULONG STDMETHODCALLTYPE AddRef() override;
-  ULONG STDMETHODCALLTYPE Release() override;
-
   // The IDispatch of both dispatch interfaces, served from IPravel's type
   // information (which has no members of its own).
   HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* count) override;
@@ -54,26 +47,10 @@ class TPravel final : public IDTExtensibility2, public IPravel, public ISupportE
 
  private:
   TPravel(IUnknown* outer, ComPtr<ITypeInfo> dispatchInfo, ComPtr<ITypeInfo> classInfo);
-  ~TPravel();
+  ~TPravel() override;
 
-  // The object's own IUnknown: it counts the references and answers the
-  // queries that the interfaces pass on when the object stands alone.
-  class Inner final : public IUnknown {
-   public:
-    explicit Inner(TPravel& object) : object_(object) {}
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** object) override;
-    ULONG STDMETHODCALLTYPE AddRef() override;
-    ULONG STDMETHODCALLTYPE Release() override;
+  IUnknown* FindInterface(REFIID riid) override;
 
-   private:
-    TPravel& object_;
-    LONG references_ = 1;
-  };
-
-  CountedObject counted_;
-  Inner inner_{*this};
-  // The outer object when aggregated, else the object's own IUnknown.
-  IUnknown* controlling_;
   ComPtr<ITypeInfo> dispatchInfo_;
   ComPtr<ITypeInfo> classInfo_;
   // Outlook's Application while connected, as a VT_DISPATCH variant.

@@ -11,9 +11,9 @@
 #include "fRulesPage.h"
 #include "page_type_info.h"
 #include "win/boundary.h"
+#include "win/com_object.h"
 #include "win/com_ptr.h"
 #include "win/gdi.h"
-#include "win/object_count.h"
 
 namespace pravel {
 namespace {
@@ -43,25 +43,14 @@ HRESULT Hand(const ComPtr<T>& p, T** out) {
   return S_OK;
 }
 
-class PageControl final : public IOleObject,
-                                      public IOleInPlaceObject,
-                                      public IOleInPlaceActiveObject,
-                                      public IOleControl,
-                                      public IViewObject2,
-                                      public IPersistStreamInit,
-                                      public IProvideClassInfo,
-                                      public IDispatch,
-                                      private FormOwner {
+class PageControl final : public ComObject<IOleObject, IOleInPlaceObject, IOleInPlaceActiveObject, IOleControl,
+                                           IViewObject2, IPersistStreamInit, IProvideClassInfo, IDispatch>,
+                          private FormOwner {
  public:
   // Aggregated when `outer` is given: it is then the controlling unknown.
-  PageControl(const PageClass& pageClass, IUnknown* outer)
-      : class_(pageClass), controlling_(outer ? outer : &inner_) {}
+  PageControl(const PageClass& pageClass, IUnknown* outer) : ComObject(outer), class_(pageClass) {}
 
-  // The control's own IUnknown, which owns its lifetime; an aggregating
-  // object holds this one.
-  IUnknown* Inner() { return &inner_; }
-
-  ~PageControl() {
+  ~PageControl() override {
     // A container that did not close the control gets no more calls from it.
     inPlaceSite_.Reset();
     frame_.Reset();
@@ -80,13 +69,6 @@ class PageControl final : public IOleObject,
     extent_ = {ToHimetric(size.cx, LOGPIXELSX), ToHimetric(size.cy, LOGPIXELSY)};
     form_->Initialize();
   }
-
-  // IUnknown of every interface: the controlling unknown's.
-  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override {
-    return controlling_->QueryInterface(iid, object);
-  }
-  ULONG STDMETHODCALLTYPE AddRef() override { return controlling_->AddRef(); }
-  ULONG STDMETHODCALLTYPE Release() override { return controlling_->Release(); }
 
   // IDispatch: the page's dispatch interface, which has no members of its own.
   HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* count) override {
@@ -418,57 +400,20 @@ class PageControl final : public IOleObject,
   }
 
   // The interfaces other than IUnknown: the form's first.
-  HRESULT InnerQueryInterface(REFIID iid, void** object) {
-    if (!object) return E_POINTER;
-    *object = nullptr;
-    if (iid == IID_IUnknown)
-      *object = &inner_;
-    else if (form_ && form_->FindInterface(iid, object))
-      return S_OK;
-    else if (iid == IID_IDispatch || iid == *class_.iid)
-      *object = static_cast<IDispatch*>(this);
-    else if (iid == IID_IOleObject)
-      *object = static_cast<IOleObject*>(this);
-    else if (iid == IID_IOleWindow || iid == IID_IOleInPlaceObject)
-      *object = static_cast<IOleInPlaceObject*>(this);
-    else if (iid == IID_IOleInPlaceActiveObject)
-      *object = static_cast<IOleInPlaceActiveObject*>(this);
-    else if (iid == IID_IOleControl)
-      *object = static_cast<IOleControl*>(this);
-    else if (iid == IID_IViewObject || iid == IID_IViewObject2)
-      *object = static_cast<IViewObject2*>(this);
-    else if (iid == IID_IPersist || iid == IID_IPersistStreamInit)
-      *object = static_cast<IPersistStreamInit*>(this);
-    else if (iid == IID_IProvideClassInfo)
-      *object = static_cast<IProvideClassInfo*>(this);
-    else
-      return E_NOINTERFACE;
-    static_cast<IUnknown*>(*object)->AddRef();
-    return S_OK;
+  IUnknown* FindInterface(REFIID iid) override {
+    if (void* face = nullptr; form_ && form_->FindInterface(iid, &face)) return static_cast<IUnknown*>(face);
+    if (iid == IID_IDispatch || iid == *class_.iid) return static_cast<IDispatch*>(this);
+    if (iid == IID_IOleObject) return static_cast<IOleObject*>(this);
+    if (iid == IID_IOleWindow || iid == IID_IOleInPlaceObject) return static_cast<IOleInPlaceObject*>(this);
+    if (iid == IID_IOleInPlaceActiveObject) return static_cast<IOleInPlaceActiveObject*>(this);
+    if (iid == IID_IOleControl) return static_cast<IOleControl*>(this);
+    if (iid == IID_IViewObject || iid == IID_IViewObject2) return static_cast<IViewObject2*>(this);
+    if (iid == IID_IPersist || iid == IID_IPersistStreamInit) return static_cast<IPersistStreamInit*>(this);
+    if (iid == IID_IProvideClassInfo) return static_cast<IProvideClassInfo*>(this);
+    return nullptr;
   }
 
-  class InnerUnknown final : public IUnknown {
-   public:
-    explicit InnerUnknown(PageControl& control) : control_(control) {}
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override {
-      return control_.InnerQueryInterface(iid, object);
-    }
-    ULONG STDMETHODCALLTYPE AddRef() override { return ++references_; }
-    ULONG STDMETHODCALLTYPE Release() override {
-      ULONG left = --references_;
-      if (!left) delete &control_;
-      return left;
-    }
-
-   private:
-    PageControl& control_;
-    ULONG references_ = 1;
-  };
-
   const PageClass& class_;
-  CountedObject counted_;
-  InnerUnknown inner_{*this};
-  IUnknown* controlling_;
   PageTypeInfo types_;
   SIZEL extent_{};
   ComPtr<IOleClientSite> clientSite_;
@@ -492,13 +437,13 @@ HRESULT CreatePage(const PageClass& pageClass, IUnknown* outer, REFIID iid, void
   // An aggregating object must hold the control by its own IUnknown.
   if (outer && iid != IID_IUnknown) return CLASS_E_NOAGGREGATION;
   auto* control = new PageControl(pageClass, outer);
-  auto inner = ComPtr<IUnknown>::Adopt(control->Inner());
+  auto held = ComPtr<IUnknown>::Adopt(control->Unknown());
   control->Create();
   if (outer) {
-    *object = inner.Detach();
+    *object = held.Detach();
     return S_OK;
   }
-  return inner->QueryInterface(iid, object);
+  return held->QueryInterface(iid, object);
 }
 
 }  // namespace

@@ -44,7 +44,8 @@ void CreateRegKey(const std::string& key, const std::string& valueName, const st
 
 void DeleteRegKey(const std::string& key) { registry::DeleteKey(HKEY_CLASSES_ROOT, key); }
 
-ClassFactory::ClassFactory(REFCLSID clsid, CreateFunction create) : clsid_(clsid), create_(create) {
+ClassFactory::ClassFactory(REFCLSID clsid, CreateFunction create)
+    : ComObject(OwnedElsewhere{}), clsid_(clsid), create_(create) {
   ComPtr<ITypeInfo> info;
   Check(ComServer::Instance().TypeLib()->GetTypeInfoOfGuid(clsid, info.Put()));
   Bstr name;
@@ -56,25 +57,8 @@ ClassFactory::ClassFactory(REFCLSID clsid, CreateFunction create) : clsid_(clsid
 
 std::string ClassFactory::ProgId() const { return ComServer::Instance().ServerName() + "." + className_; }
 
-HRESULT ClassFactory::QueryInterface(REFIID riid, void** ppv) {
-  if (!ppv) return E_POINTER;
-  if (IsEqualIID(riid, IID_IUnknown) || IsEqualIID(riid, IID_IClassFactory)) {
-    *ppv = static_cast<IClassFactory*>(this);
-    AddRef();
-    return S_OK;
-  }
-  *ppv = nullptr;
-  return E_NOINTERFACE;
-}
-
-ULONG ClassFactory::AddRef() {
-  ComServer::Instance().FactoryAddRef();
-  return static_cast<ULONG>(InterlockedIncrement(&refs_));
-}
-
-ULONG ClassFactory::Release() {
-  ComServer::Instance().FactoryRelease();
-  return static_cast<ULONG>(InterlockedDecrement(&refs_));
+IUnknown* ClassFactory::FindInterface(REFIID riid) {
+  return IsEqualIID(riid, IID_IClassFactory) ? static_cast<IClassFactory*>(this) : nullptr;
 }
 
 HRESULT ClassFactory::CreateInstance(IUnknown* outer, REFIID riid, void** ppv) {

@@ -80,7 +80,14 @@ void ComServer::ForEachFactory(const std::function<void(ClassFactory&)>& f) {
   for (auto& factory : factories_) f(*factory);
 }
 
-HRESULT ComServer::CanUnloadNow() const {
+long ComServer::FactoryCount() {
+  ReadLock lock(lock_);
+  long references = 0;
+  for (auto& f : factories_) references += f->References();
+  return references;
+}
+
+HRESULT ComServer::CanUnloadNow() {
   return ObjectCount() != 0 || FactoryCount() != 0 ? S_FALSE : S_OK;
 }
 
