@@ -4,7 +4,6 @@
 #include "options_page_registration.h"
 #include "send_handler.h"
 #include "win/boundary.h"
-#include "win/com_error.h"
 #include "win/own_type_library.h"
 
 namespace pravel {
@@ -17,12 +16,7 @@ const boundary::AddInMethod kAddInMethod{IID_IPravel, kPravelProgId};
 }  // namespace
 
 ComPtr<IUnknown> TPravel::Create(IUnknown* outer) {
-  ComPtr<ITypeLib> library = LoadOwnTypeLibrary();
-  ComPtr<ITypeInfo> dispatchInfo;
-  Check(library->GetTypeInfoOfGuid(IID_IPravel, dispatchInfo.Put()));
-  ComPtr<ITypeInfo> classInfo;
-  Check(library->GetTypeInfoOfGuid(CLSID_Pravel, classInfo.Put()));
-  auto* created = new TPravel(outer, std::move(dispatchInfo), std::move(classInfo));
+  auto* created = new TPravel(outer, OwnTypeInfo(IID_IPravel), OwnTypeInfo(CLSID_Pravel));
   auto object = ComPtr<IUnknown>::Adopt(created->Unknown());
   // Once per object, right after construction: the destructor frees them.
   LoadPlugIns();

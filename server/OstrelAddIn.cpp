@@ -15,6 +15,7 @@
 #include "pravel.h"
 #include "registration.h"
 #include "win/boundary.h"
+#include "win/own_type_library.h"
 
 using namespace pravel::server;
 
@@ -43,6 +44,7 @@ void Startup(HMODULE module) {
 void Shutdown() {
   pravel::OptionsPageShutdown();
   ComServer::Destroy();
+  pravel::ReleaseOwnTypeLibrary();
 }
 
 BOOL CALLBACK StartOnce(PINIT_ONCE, PVOID, PVOID*) {

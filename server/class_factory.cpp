@@ -11,6 +11,7 @@
 #include "win/com_ptr.h"
 #include "win/handles.h"
 #include "win/object_count.h"
+#include "win/own_type_library.h"
 #include "win/registry_key.h"
 
 namespace pravel::server {
@@ -46,8 +47,7 @@ void DeleteRegKey(const std::string& key) { registry::DeleteKey(HKEY_CLASSES_ROO
 
 ClassFactory::ClassFactory(REFCLSID clsid, CreateFunction create)
     : ComObject(OwnedElsewhere{}), clsid_(clsid), create_(create) {
-  ComPtr<ITypeInfo> info;
-  Check(ComServer::Instance().TypeLib()->GetTypeInfoOfGuid(clsid, info.Put()));
+  ComPtr<ITypeInfo> info = OwnTypeInfo(clsid);
   Bstr name;
   Bstr doc;
   Check(info->GetDocumentation(MEMBERID_NIL, name.Put(), doc.Put(), nullptr, nullptr));

@@ -47,15 +47,6 @@ std::string ComServer::ModulePath() const {
   return m && m < MAX_PATH ? std::string(longPath, m) : shortOrLong;
 }
 
-ITypeLib* ComServer::TypeLib() {
-  if (!typeLib_) {
-    wchar_t path[MAX_PATH];
-    GetModuleFileNameW(module_, path, MAX_PATH);
-    Check(LoadTypeLibEx(path, REGKIND_NONE, typeLib_.Put()));
-  }
-  return typeLib_.Get();
-}
-
 std::string ComServer::ServerName() {
   Bstr name;
   Check(TypeLib()->GetDocumentation(-1, name.Put(), nullptr, nullptr, nullptr));
