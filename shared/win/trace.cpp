@@ -66,8 +66,6 @@ Caught Caught::Current() noexcept {
 
 bool Caught::OutOfMemory() const noexcept { return dynamic_cast<const std::bad_alloc*>(exception) != nullptr; }
 
-const char* CaughtMessage() noexcept { return Caught::Current().message; }
-
 HRESULT TraceCaught(const char* where) noexcept {
   const Caught caught = Caught::Current();
   TraceFailure(where, caught.hr, caught.message);

@@ -36,7 +36,5 @@ struct Caught {
 // Inside a catch block: traces the exception being handled and returns the
 // HRESULT a COM boundary gives for it (E_OUTOFMEMORY for std::bad_alloc).
 HRESULT TraceCaught(const char* where) noexcept;
-// The message of the exception being handled, without a trace.
-const char* CaughtMessage() noexcept;
 
 }  // namespace pravel
