@@ -60,7 +60,13 @@ class PageInterfaces : public ComInterfaces<PropertyPage, Own> {
   }
 
   HRESULT STDMETHODCALLTYPE GetPageInfo(BSTR*, long*) override { return S_OK; }
-  HRESULT STDMETHODCALLTYPE get_Dirty(VARIANT_BOOL*) override { return S_OK; }
+  // Every change is written at once, so there is never anything to apply. An
+  // out argument is always written, whatever the caller left in it.
+  HRESULT STDMETHODCALLTYPE get_Dirty(VARIANT_BOOL* dirty) override {
+    if (!dirty) return E_POINTER;
+    *dirty = VARIANT_FALSE;
+    return S_OK;
+  }
   HRESULT STDMETHODCALLTYPE Apply() override { return S_OK; }
 
  protected:

@@ -116,15 +116,18 @@ TEST_F(PageControl, AggregatedTheOuterObjectIsTheIdentity) {
   EXPECT_EQ(ObjectCount() - before, 0);
 }
 
-TEST_F(PageControl, DirtyAndGetPageInfoLeaveTheCallersValues) {
+// Dirty's flag is an out argument: always written, never dirty. GetPageInfo's
+// are in and out: the page offers no help and leaves them as they came.
+TEST_F(PageControl, NeverDirtyAndGetPageInfoLeavesTheCallersValues) {
   Page page;
   auto property = ComPtr<PropertyPage>::Query(page.control.Get());
   ASSERT_TRUE(property);
-  for (VARIANT_BOOL given : {VARIANT_FALSE, VARIANT_TRUE}) {
+  for (VARIANT_BOOL given : {VARIANT_FALSE, VARIANT_TRUE, static_cast<VARIANT_BOOL>(0x1234)}) {
     VARIANT_BOOL dirty = given;
     EXPECT_EQ(property->get_Dirty(&dirty), S_OK);
-    EXPECT_EQ(dirty, given);
+    EXPECT_EQ(dirty, VARIANT_FALSE);
   }
+  EXPECT_EQ(property->get_Dirty(nullptr), E_POINTER);
   Bstr helpFile(L"outlook.hlp");
   BSTR given = helpFile.Get();
   BSTR passed = given;
