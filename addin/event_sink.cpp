@@ -1,6 +1,6 @@
 #include "event_sink.h"
 
-#include "win/trace.h"
+#include "win/boundary.h"
 
 namespace pravel {
 
@@ -8,23 +8,8 @@ ComPtr<EventSink> EventSink::Create(const IID& events, EventTarget& target) {
   return ComPtr<EventSink>::Adopt(new EventSink(events, target));
 }
 
-HRESULT EventSink::QueryInterface(REFIID riid, void** object) {
-  if (!object) return E_POINTER;
-  if (riid == IID_IUnknown || riid == IID_IDispatch || riid == events_) {
-    *object = static_cast<IDispatch*>(this);
-    AddRef();
-    return S_OK;
-  }
-  *object = nullptr;
-  return E_NOINTERFACE;
-}
-
-ULONG EventSink::AddRef() { return static_cast<ULONG>(InterlockedIncrement(&references_)); }
-
-ULONG EventSink::Release() {
-  const LONG left = InterlockedDecrement(&references_);
-  if (left == 0) delete this;
-  return static_cast<ULONG>(left);
+IUnknown* EventSink::FindInterface(REFIID riid) {
+  return riid == IID_IDispatch || riid == events_ ? static_cast<IDispatch*>(this) : nullptr;
 }
 
 HRESULT EventSink::GetTypeInfoCount(UINT* count) {
@@ -44,15 +29,10 @@ HRESULT EventSink::Invoke(DISPID id, REFIID, LCID, WORD, DISPPARAMS* params, VAR
   // Outlook learns nothing of a failure here: a wrong argument or a handler's
   // failure ends the delivery of this one event, and Cancel keeps the value
   // Outlook passed unless it was already written back.
-  if (target_) {
-    try {
-      const DISPPARAMS none{};
-      target_->DispatchEvent(id, params ? *params : none);
-    } catch (...) {
-      TraceCaught("an Outlook event");
-    }
-  }
-  return S_OK;
+  return AtBoundary("an Outlook event", boundary::SinkEvent{}, [&] {
+    const DISPPARAMS none{};
+    if (target_) target_->DispatchEvent(id, params ? *params : none);
+  });
 }
 
 }  // namespace pravel

@@ -2,11 +2,13 @@
 // The COM object that an Outlook connection point calls: an IDispatch that
 // answers the event interface's identifier and hands each Invoke to its target
 // until it is cut off. It keeps every failure to itself and answers S_OK, so
-// nothing that goes wrong in the add-in reaches Outlook.
+// nothing that goes wrong in the add-in reaches Outlook. It counts as a live
+// object of the module: Outlook may still hold it after a failed Unadvise,
+// and the module must not unload under it.
 #include <oaidl.h>
 
+#include "win/com_object.h"
 #include "win/com_ptr.h"
-#include "win/object_count.h"
 
 namespace pravel {
 
@@ -19,18 +21,12 @@ class EventTarget {
   ~EventTarget() = default;
 };
 
-class EventSink final : public IDispatch {
+class EventSink final : public ComObject<IDispatch> {
  public:
   static ComPtr<EventSink> Create(const IID& events, EventTarget& target);
-  EventSink(const EventSink&) = delete;
-  EventSink& operator=(const EventSink&) = delete;
 
   // From now on events reach no one.
   void CutOff() { target_ = nullptr; }
-
-  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** object) override;
-  ULONG STDMETHODCALLTYPE AddRef() override;
-  ULONG STDMETHODCALLTYPE Release() override;
 
   HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* count) override;
   HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT index, LCID lcid, ITypeInfo** info) override;
@@ -41,12 +37,10 @@ class EventSink final : public IDispatch {
 
  private:
   EventSink(const IID& events, EventTarget& target) : events_(events), target_(&target) {}
-  ~EventSink() = default;
+  ~EventSink() override = default;
 
-  // Code of this module that Outlook may still hold (after a failed
-  // Unadvise): the module must not unload under it.
-  CountedObject counted_;
-  LONG references_ = 1;
+  IUnknown* FindInterface(REFIID riid) override;
+
   IID events_;
   EventTarget* target_;
 };

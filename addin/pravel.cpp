@@ -1,23 +1,27 @@
 #include "pravel.h"
 
 #include "OstrelAPI.h"
-#include "error_info.h"
 #include "options_page_registration.h"
 #include "send_handler.h"
 #include "toggle_picture.h"
+#include "win/boundary.h"
 #include "win/com_error.h"
 #include "win/own_type_library.h"
 
 namespace pravel {
+namespace {
+
+// Outlook learns of a failure in IDTExtensibility2 from the HRESULT and the
+// thread's error information, which names the add-in.
+const boundary::AddInMethod kAddInMethod{IID_IPravel, kPravelProgId};
+// The Ribbon's callbacks tell Office the same way.
+const boundary::AddInMethod kRibbonCallback{IID_IPravelRibbon, kPravelProgId};
+
+}  // namespace
 
 ComPtr<IUnknown> TPravel::Create(IUnknown* outer) {
-  ComPtr<ITypeLib> library = LoadOwnTypeLibrary();
-  ComPtr<ITypeInfo> dispatchInfo;
-  Check(library->GetTypeInfoOfGuid(IID_IPravelRibbon, dispatchInfo.Put()));
-  ComPtr<ITypeInfo> classInfo;
-  Check(library->GetTypeInfoOfGuid(CLSID_Pravel, classInfo.Put()));
-  auto* created = new TPravel(outer, std::move(dispatchInfo), std::move(classInfo));
-  auto object = ComPtr<IUnknown>::Adopt(&created->inner_);
+  auto* created = new TPravel(outer, OwnTypeInfo(IID_IPravelRibbon), OwnTypeInfo(CLSID_Pravel));
+  auto object = ComPtr<IUnknown>::Adopt(created->Unknown());
   // Once per object, right after construction: the destructor frees them.
   LoadPlugIns();
   return object;
@@ -36,7 +40,7 @@ HRESULT CreatePravel(IUnknown* outer, REFIID iid, void** object) {
 }
 
 TPravel::TPravel(IUnknown* outer, ComPtr<ITypeInfo> dispatchInfo, ComPtr<ITypeInfo> classInfo)
-    : controlling_(outer ? outer : &inner_),
+    : ComObject(outer),
       dispatchInfo_(std::move(dispatchInfo)),
       classInfo_(std::move(classInfo)) {}
 
@@ -46,44 +50,17 @@ TPravel::~TPravel() {
   events_.reset();
 }
 
-HRESULT TPravel::QueryInterface(REFIID riid, void** object) { return controlling_->QueryInterface(riid, object); }
-ULONG TPravel::AddRef() { return controlling_->AddRef(); }
-ULONG TPravel::Release() { return controlling_->Release(); }
-
-HRESULT TPravel::Inner::QueryInterface(REFIID riid, void** object) {
-  if (!object) return E_POINTER;
-  TPravel* self = &object_;
-  if (riid == IID_IUnknown) {
-    *object = static_cast<IUnknown*>(this);
-    AddRef();
-    return S_OK;
+IUnknown* TPravel::FindInterface(REFIID riid) {
+  if (riid == IID_IDispatch || riid == IID_IPravel || riid == IID_IPravelRibbon)
+    return static_cast<IPravelRibbon*>(this);
+  if (riid == IID_IRibbonExtensibility) {
+    RibbonAsked();
+    return static_cast<IRibbonExtensibility*>(&ribbon_);
   }
-  if (riid == IID_IDispatch || riid == IID_IPravel || riid == IID_IPravelRibbon) {
-    *object = static_cast<IPravelRibbon*>(self);
-  } else if (riid == IID_IRibbonExtensibility) {
-    self->RibbonAsked();
-    *object = static_cast<IRibbonExtensibility*>(&self->ribbon_);
-  } else if (riid == IID_IDTExtensibility2) {
-    *object = static_cast<IDTExtensibility2*>(self);
-  } else if (riid == IID_ISupportErrorInfo) {
-    *object = static_cast<ISupportErrorInfo*>(self);
-  } else if (riid == IID_IProvideClassInfo) {
-    *object = static_cast<IProvideClassInfo*>(self);
-  } else {
-    *object = nullptr;
-    return E_NOINTERFACE;
-  }
-  // Through the interface, so that an aggregating object counts it.
-  static_cast<IUnknown*>(*object)->AddRef();
-  return S_OK;
-}
-
-ULONG TPravel::Inner::AddRef() { return static_cast<ULONG>(InterlockedIncrement(&references_)); }
-
-ULONG TPravel::Inner::Release() {
-  const LONG left = InterlockedDecrement(&references_);
-  if (left == 0) delete &object_;
-  return static_cast<ULONG>(left);
+  if (riid == IID_IDTExtensibility2) return static_cast<IDTExtensibility2*>(this);
+  if (riid == IID_ISupportErrorInfo) return static_cast<ISupportErrorInfo*>(this);
+  if (riid == IID_IProvideClassInfo) return static_cast<IProvideClassInfo*>(this);
+  return nullptr;
 }
 
 HRESULT TPravel::GetTypeInfoCount(UINT* count) {
@@ -110,11 +87,11 @@ HRESULT TPravel::Invoke(DISPID id, REFIID riid, LCID, WORD flags, DISPPARAMS* pa
                         EXCEPINFO* exception, UINT* argumentError) {
   if (riid != IID_NULL) return DISP_E_UNKNOWNINTERFACE;
   return dispatchInfo_->Invoke(static_cast<IPravelRibbon*>(this), id, flags, params, result, exception,
-                              argumentError);
+                               argumentError);
 }
 
 HRESULT TPravel::OnConnection(IDispatch* Application, ext_ConnectMode, IDispatch*, SAFEARRAY**) {
-  return Guarded(IID_IPravel, kPravelProgId, [&] {
+  return AtBoundary("OnConnection", kAddInMethod, [&] {
     application_ = Variant(Application);
     // A second connection replaces the first, which unadvises and lets go of its windows.
     events_.reset();
@@ -130,7 +107,7 @@ HRESULT TPravel::OnConnection(IDispatch* Application, ext_ConnectMode, IDispatch
 }
 
 HRESULT TPravel::OnDisconnection(ext_DisconnectMode, SAFEARRAY**) {
-  return Guarded(IID_IPravel, kPravelProgId, [&] {
+  return AtBoundary("OnDisconnection", kAddInMethod, [&] {
     events_.reset();
     windows_.reset();
     application_.Clear();
@@ -155,18 +132,19 @@ ComposeWindow& TPravel::WindowOf(IDispatch* control) {
 HRESULT TPravel::GetCompressPressed(IDispatch* control, VARIANT_BOOL* pressed) {
   if (!pressed) return E_POINTER;
   *pressed = VARIANT_FALSE;
-  return Guarded(IID_IPravelRibbon, kPravelProgId,
-                 [&] { *pressed = WindowOf(control).Compressed() ? VARIANT_TRUE : VARIANT_FALSE; });
+  return AtBoundary("GetCompressPressed", kRibbonCallback,
+                    [&] { *pressed = WindowOf(control).Compressed() ? VARIANT_TRUE : VARIANT_FALSE; });
 }
 
 HRESULT TPravel::OnCompressAction(IDispatch* control, VARIANT_BOOL pressed) {
-  return Guarded(IID_IPravelRibbon, kPravelProgId, [&] { WindowOf(control).Choose(pressed != VARIANT_FALSE); });
+  return AtBoundary("OnCompressAction", kRibbonCallback,
+                    [&] { WindowOf(control).Choose(pressed != VARIANT_FALSE); });
 }
 
 HRESULT TPravel::GetCompressImage(IDispatch*, IDispatch** image) {
   if (!image) return E_POINTER;
   *image = nullptr;
-  return Guarded(IID_IPravelRibbon, kPravelProgId, [&] { *image = TogglePicture().Detach(); });
+  return AtBoundary("GetCompressImage", kRibbonCallback, [&] { *image = TogglePicture().Detach(); });
 }
 
 HRESULT TPravel::OnAddInsUpdate(SAFEARRAY**) { return S_OK; }
@@ -175,9 +153,7 @@ HRESULT TPravel::OnBeginShutdown(SAFEARRAY**) { return S_OK; }
 
 HRESULT TPravel::InterfaceSupportsErrorInfo(REFIID riid) {
   // The interfaces of this object, not those an aggregating object adds.
-  ComPtr<IUnknown> answered;
-  if (SUCCEEDED(inner_.QueryInterface(riid, reinterpret_cast<void**>(answered.Put())))) return S_OK;
-  return S_FALSE;
+  return riid == IID_IUnknown || FindInterface(riid) ? S_OK : S_FALSE;
 }
 
 HRESULT TPravel::GetClassInfo(ITypeInfo** info) {

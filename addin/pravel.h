@@ -19,31 +19,21 @@
 #include "compose_windows.h"
 #include "ribbon_extensibility.h"
 #include "uOutlookEvents.h"
+#include "win/com_object.h"
 #include "win/com_ptr.h"
-#include "win/object_count.h"
 #include "win/variant.h"
 
 namespace pravel {
 
 inline constexpr wchar_t kPravelProgId[] = L"PvOutlook.Pravel";
 
-class TPravel final : public IDTExtensibility2,
-                      public IPravelRibbon,
-                      public ISupportErrorInfo,
-                      public IProvideClassInfo {
+class TPravel final : public ComObject<IDTExtensibility2, IPravelRibbon, ISupportErrorInfo, IProvideClassInfo> {
  public:
   // A new object, its plug-ins loaded, as its own IUnknown. With `outer` it
   // is aggregated: its interfaces then answer for the outer object, and the
   // IUnknown returned is the one the outer object holds. Throws when the
   // module that serves it carries no type library with IPravel and Pravel.
   static ComPtr<IUnknown> Create(IUnknown* outer = nullptr);
-  TPravel(const TPravel&) = delete;
-  TPravel& operator=(const TPravel&) = delete;
-
-  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** object) override;
-  ULONG STDMETHODCALLTYPE AddRef() override;
-  ULONG STDMETHODCALLTYPE Release() override;
-
   // The IDispatch of every dispatch interface, served from IPravelRibbon's
   // type information: the Ribbon's callbacks.
   HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* count) override;
@@ -71,36 +61,19 @@ class TPravel final : public IDTExtensibility2,
 
  private:
   TPravel(IUnknown* outer, ComPtr<ITypeInfo> dispatchInfo, ComPtr<ITypeInfo> classInfo);
-  ~TPravel();
+  ~TPravel() override;
 
+  IUnknown* FindInterface(REFIID riid) override;
   // Office asked for IRibbonExtensibility: the Ribbon shows the choice.
   void RibbonAsked();
   // The compose window a Ribbon control is on; throws when it is on none.
   ComposeWindow& WindowOf(IDispatch* control);
 
-  // The object's own IUnknown: it counts the references and answers the
-  // queries that the interfaces pass on when the object stands alone.
-  class Inner final : public IUnknown {
-   public:
-    explicit Inner(TPravel& object) : object_(object) {}
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** object) override;
-    ULONG STDMETHODCALLTYPE AddRef() override;
-    ULONG STDMETHODCALLTYPE Release() override;
-
-   private:
-    TPravel& object_;
-    LONG references_ = 1;
-  };
-
-  CountedObject counted_;
-  Inner inner_{*this};
-  // The outer object when aggregated, else the object's own IUnknown.
-  IUnknown* controlling_;
   ComPtr<ITypeInfo> dispatchInfo_;
   ComPtr<ITypeInfo> classInfo_;
   // Outlook's Application while connected, as a VT_DISPATCH variant.
   Variant application_;
-  RibbonExtensibility ribbon_{inner_};
+  RibbonExtensibility ribbon_{Controlling()};
   bool ribbonAsked_ = false;
   std::unique_ptr<ComposeWindows> windows_;
   // Gone before the windows, whose choice its ItemSend asks.

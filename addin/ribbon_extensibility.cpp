@@ -1,16 +1,13 @@
 #include "ribbon_extensibility.h"
 
+#include <new>
+
 #include "compose_ribbon.h"
+#include "win/boundary.h"
 #include "win/bstr.h"
 #include "win/variant.h"
 
 namespace pravel {
-
-HRESULT RibbonExtensibility::QueryInterface(REFIID riid, void** object) {
-  return controlling_.QueryInterface(riid, object);
-}
-ULONG RibbonExtensibility::AddRef() { return controlling_.AddRef(); }
-ULONG RibbonExtensibility::Release() { return controlling_.Release(); }
 
 HRESULT RibbonExtensibility::GetTypeInfoCount(UINT* count) {
   if (!count) return E_POINTER;
@@ -58,13 +55,11 @@ HRESULT RibbonExtensibility::Invoke(DISPID id, REFIID riid, LCID, WORD flags, DI
 HRESULT RibbonExtensibility::GetCustomUI(BSTR RibbonID, BSTR* RibbonXml) {
   if (!RibbonXml) return E_POINTER;
   *RibbonXml = nullptr;
-  try {
-    const std::wstring xml = ribbon::CustomUI(RibbonID ? std::wstring_view(RibbonID, SysStringLen(RibbonID)) : L"");
+  return AtBoundary("GetCustomUI", boundary::ComMethod{}, [&] {
+    const std::wstring xml = ribbon::CustomUI(std::wstring_view(RibbonID ? RibbonID : L"", SysStringLen(RibbonID)));
     *RibbonXml = SysAllocStringLen(xml.data(), static_cast<UINT>(xml.size()));
-    return *RibbonXml ? S_OK : E_OUTOFMEMORY;
-  } catch (...) {
-    return E_OUTOFMEMORY;
-  }
+    if (!*RibbonXml) throw std::bad_alloc();
+  });
 }
 
 }  // namespace pravel

@@ -4,18 +4,15 @@
 // GetCustomUI through the vtable; its dispatch answers GetCustomUI too, as
 // member 1, as Office's own interface does.
 #include "Office_TLB.h"
+#include "win/com_object.h"
 
 namespace pravel {
 
-class RibbonExtensibility final : public IRibbonExtensibility {
+class RibbonExtensibility final : public ComInterfaces<IRibbonExtensibility> {
  public:
-  explicit RibbonExtensibility(IUnknown& controlling) : controlling_(controlling) {}
+  explicit RibbonExtensibility(IUnknown& controlling) : ComInterfaces(controlling) {}
   RibbonExtensibility(const RibbonExtensibility&) = delete;
   RibbonExtensibility& operator=(const RibbonExtensibility&) = delete;
-
-  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** object) override;
-  ULONG STDMETHODCALLTYPE AddRef() override;
-  ULONG STDMETHODCALLTYPE Release() override;
 
   HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* count) override;
   HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT index, LCID lcid, ITypeInfo** info) override;
@@ -25,9 +22,6 @@ class RibbonExtensibility final : public IRibbonExtensibility {
 
   // The customUI document for the Ribbon id (ribbon::CustomUI).
   HRESULT STDMETHODCALLTYPE GetCustomUI(BSTR RibbonID, BSTR* RibbonXml) override;
-
- private:
-  IUnknown& controlling_;
 };
 
 }  // namespace pravel

@@ -8,6 +8,7 @@
 
 #include "path.h"
 #include "text/message_with_period.h"
+#include "win/boundary.h"
 #include "win/this_module.h"
 #include "win/com_error.h"
 
@@ -341,23 +342,17 @@ INT_PTR CALLBACK Form::DialogProc(HWND window, UINT message, WPARAM wParam, LPAR
 }
 
 INT_PTR Form::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+  const boundary::ShownToTheUser handler{[this](const std::exception& e) { ShowError(e); }};
   switch (message) {
     case WM_COMMAND:
       // Commands without a control (IDOK, IDCANCEL from the dialog manager) mean nothing here.
-      if (lParam) {
-        try {
-          OnCommand(reinterpret_cast<HWND>(lParam), HIWORD(wParam));
-        } catch (const std::exception& e) {
-          ShowError(e);
-        }
-      }
+      if (lParam)
+        AtBoundary("an options page's command", handler,
+                   [&] { OnCommand(reinterpret_cast<HWND>(lParam), HIWORD(wParam)); });
       return TRUE;
     case WM_NOTIFY:
-      try {
-        OnNotify(*reinterpret_cast<const NMHDR*>(lParam));
-      } catch (const std::exception& e) {
-        ShowError(e);
-      }
+      AtBoundary("an options page's notification", handler,
+                 [&] { OnNotify(*reinterpret_cast<const NMHDR*>(lParam)); });
       return FALSE;
     case WM_GETFONT:
       SetWindowLongPtrA(Handle(), DWLP_MSGRESULT, reinterpret_cast<LONG_PTR>(font_.Get()));

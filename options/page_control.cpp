@@ -10,9 +10,10 @@
 #include "fPropetyPage.h"
 #include "fRulesPage.h"
 #include "page_type_info.h"
+#include "win/boundary.h"
+#include "win/com_object.h"
 #include "win/com_ptr.h"
 #include "win/gdi.h"
-#include "win/object_count.h"
 
 namespace pravel {
 namespace {
@@ -42,25 +43,14 @@ HRESULT Hand(const ComPtr<T>& p, T** out) {
   return S_OK;
 }
 
-class PageControl final : public IOleObject,
-                                      public IOleInPlaceObject,
-                                      public IOleInPlaceActiveObject,
-                                      public IOleControl,
-                                      public IViewObject2,
-                                      public IPersistStreamInit,
-                                      public IProvideClassInfo,
-                                      public IDispatch,
-                                      private FormOwner {
+class PageControl final : public ComObject<IOleObject, IOleInPlaceObject, IOleInPlaceActiveObject, IOleControl,
+                                           IViewObject2, IPersistStreamInit, IProvideClassInfo, IDispatch>,
+                          private FormOwner {
  public:
   // Aggregated when `outer` is given: it is then the controlling unknown.
-  PageControl(const PageClass& pageClass, IUnknown* outer)
-      : class_(pageClass), controlling_(outer ? outer : &inner_) {}
+  PageControl(const PageClass& pageClass, IUnknown* outer) : ComObject(outer), class_(pageClass) {}
 
-  // The control's own IUnknown, which owns its lifetime; an aggregating
-  // object holds this one.
-  IUnknown* Inner() { return &inner_; }
-
-  ~PageControl() {
+  ~PageControl() override {
     // A container that did not close the control gets no more calls from it.
     inPlaceSite_.Reset();
     frame_.Reset();
@@ -79,13 +69,6 @@ class PageControl final : public IOleObject,
     extent_ = {ToHimetric(size.cx, LOGPIXELSX), ToHimetric(size.cy, LOGPIXELSY)};
     form_->Initialize();
   }
-
-  // IUnknown of every interface: the controlling unknown's.
-  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override {
-    return controlling_->QueryInterface(iid, object);
-  }
-  ULONG STDMETHODCALLTYPE AddRef() override { return controlling_->AddRef(); }
-  ULONG STDMETHODCALLTYPE Release() override { return controlling_->Release(); }
 
   // IDispatch: the page's dispatch interface, which has no members of its own.
   HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* count) override {
@@ -133,25 +116,27 @@ class PageControl final : public IOleObject,
     return E_NOTIMPL;
   }
   HRESULT STDMETHODCALLTYPE DoVerb(LONG verb, LPMSG, IOleClientSite* activeSite, LONG, HWND, LPCRECT) override {
-    if (!clientSite_ && activeSite) SetClientSite(activeSite);
-    switch (verb) {
-      case OLEIVERB_PRIMARY:
-      case OLEIVERB_SHOW:
-      case OLEIVERB_UIACTIVATE:
-        return InPlaceActivate(true);
-      case OLEIVERB_INPLACEACTIVATE:
-        return InPlaceActivate(false);
-      case OLEIVERB_HIDE:
-        UIDeactivate();
-        ShowWindow(form_->Handle(), SW_HIDE);
-        return S_OK;
-      case OLEIVERB_DISCARDUNDOSTATE:
-        return S_OK;
-    }
-    if (verb < 0) return E_NOTIMPL;
-    // Verbs the control does not know act as its primary verb.
-    HRESULT hr = InPlaceActivate(true);
-    return FAILED(hr) ? hr : OLEOBJ_S_INVALIDVERB;
+    return AtBoundary("DoVerb", boundary::ComMethod{}, [&]() -> HRESULT {
+      if (!clientSite_ && activeSite) SetClientSite(activeSite);
+      switch (verb) {
+        case OLEIVERB_PRIMARY:
+        case OLEIVERB_SHOW:
+        case OLEIVERB_UIACTIVATE:
+          return InPlaceActivate(true);
+        case OLEIVERB_INPLACEACTIVATE:
+          return InPlaceActivate(false);
+        case OLEIVERB_HIDE:
+          UIDeactivate();
+          ShowWindow(form_->Handle(), SW_HIDE);
+          return S_OK;
+        case OLEIVERB_DISCARDUNDOSTATE:
+          return S_OK;
+      }
+      if (verb < 0) return E_NOTIMPL;
+      // Verbs the control does not know act as its primary verb.
+      HRESULT hr = InPlaceActivate(true);
+      return FAILED(hr) ? hr : OLEOBJ_S_INVALIDVERB;
+    });
   }
   HRESULT STDMETHODCALLTYPE EnumVerbs(IEnumOLEVERB** verbs) override {
     return OleRegEnumVerbs(*class_.clsid, verbs);
@@ -236,24 +221,26 @@ class PageControl final : public IOleObject,
   // IOleInPlaceActiveObject: the keys the form handles itself while the focus
   // is inside it; everything else is the container's.
   HRESULT STDMETHODCALLTYPE TranslateAccelerator(LPMSG message) override {
-    if (!message || !form_ || !form_->Contains(message->hwnd)) return S_FALSE;
-    switch (message->message) {
-      case WM_KEYDOWN:
-        if (message->wParam == VK_TAB) {
-          // Ctrl+Tab turns the container's pages; Tab past the last control
-          // (Shift+Tab before the first) leaves the page for the container.
-          if (GetKeyState(VK_CONTROL) < 0 || form_->TabLeaves(GetKeyState(VK_SHIFT) < 0)) return S_FALSE;
-        } else if (message->wParam != VK_RETURN) {
+    return AtBoundary("TranslateAccelerator", boundary::ComMethod{}, [&]() -> HRESULT {
+      if (!message || !form_ || !form_->Contains(message->hwnd)) return S_FALSE;
+      switch (message->message) {
+        case WM_KEYDOWN:
+          if (message->wParam == VK_TAB) {
+            // Ctrl+Tab turns the container's pages; Tab past the last control
+            // (Shift+Tab before the first) leaves the page for the container.
+            if (GetKeyState(VK_CONTROL) < 0 || form_->TabLeaves(GetKeyState(VK_SHIFT) < 0)) return S_FALSE;
+          } else if (message->wParam != VK_RETURN) {
+            return S_FALSE;
+          }
+          break;
+        case WM_SYSCHAR:
+          if (!HasAccessKey(message->wParam)) return S_FALSE;
+          break;
+        default:
           return S_FALSE;
-        }
-        break;
-      case WM_SYSCHAR:
-        if (!HasAccessKey(message->wParam)) return S_FALSE;
-        break;
-      default:
-        return S_FALSE;
-    }
-    return IsDialogMessageA(form_->Handle(), message) ? S_OK : S_FALSE;
+      }
+      return IsDialogMessageA(form_->Handle(), message) ? S_OK : S_FALSE;
+    });
   }
   HRESULT STDMETHODCALLTYPE OnFrameWindowActivate(BOOL) override { return S_OK; }
   HRESULT STDMETHODCALLTYPE OnDocWindowActivate(BOOL) override { return S_OK; }
@@ -263,33 +250,37 @@ class PageControl final : public IOleObject,
   // IOleControl: the access keys of the form's buttons and check box, as
   // Alt+letter, so that a container can pass them on while the focus is elsewhere.
   HRESULT STDMETHODCALLTYPE GetControlInfo(CONTROLINFO* info) override {
-    if (!info) return E_POINTER;
-    if (!accelerators_) {
-      std::vector<ACCEL> table;
-      for (char key : form_->AccessKeys()) {
-        table.push_back({FALT, static_cast<WORD>(static_cast<unsigned char>(key)), 0});
-        table.push_back({FALT, static_cast<WORD>(std::toupper(static_cast<unsigned char>(key))), 0});
+    return AtBoundary("GetControlInfo", boundary::ComMethod{}, [&]() -> HRESULT {
+      if (!info) return E_POINTER;
+      if (!accelerators_) {
+        std::vector<ACCEL> table;
+        for (char key : form_->AccessKeys()) {
+          table.push_back({FALT, static_cast<WORD>(static_cast<unsigned char>(key)), 0});
+          table.push_back({FALT, static_cast<WORD>(std::toupper(static_cast<unsigned char>(key))), 0});
+        }
+        accelerators_ = AcceleratorTable(CreateAcceleratorTableA(table.data(), static_cast<int>(table.size())));
+        acceleratorCount_ = static_cast<USHORT>(table.size());
       }
-      accelerators_ = AcceleratorTable(CreateAcceleratorTableA(table.data(), static_cast<int>(table.size())));
-      acceleratorCount_ = static_cast<USHORT>(table.size());
-    }
-    info->hAccel = accelerators_.Get();
-    info->cAccel = acceleratorCount_;
-    info->dwFlags = CTRLINFO_EATS_RETURN;
-    return S_OK;
+      info->hAccel = accelerators_.Get();
+      info->cAccel = acceleratorCount_;
+      info->dwFlags = CTRLINFO_EATS_RETURN;
+      return S_OK;
+    });
   }
   HRESULT STDMETHODCALLTYPE OnMnemonic(LPMSG message) override {
-    if (!message) return E_POINTER;
-    MSG key = *message;
-    if (key.message == WM_KEYDOWN || key.message == WM_SYSKEYDOWN)
-      key.wParam = MapVirtualKeyA(static_cast<UINT>(key.wParam), MAPVK_VK_TO_CHAR);
-    key.wParam = std::tolower(static_cast<unsigned char>(key.wParam));
-    if (!HasAccessKey(key.wParam)) return S_FALSE;
-    key.hwnd = form_->Handle();
-    key.message = WM_SYSCHAR;
-    key.lParam |= 0x20000000;  // Alt held
-    IsDialogMessageA(form_->Handle(), &key);
-    return S_OK;
+    return AtBoundary("OnMnemonic", boundary::ComMethod{}, [&]() -> HRESULT {
+      if (!message) return E_POINTER;
+      MSG key = *message;
+      if (key.message == WM_KEYDOWN || key.message == WM_SYSKEYDOWN)
+        key.wParam = MapVirtualKeyA(static_cast<UINT>(key.wParam), MAPVK_VK_TO_CHAR);
+      key.wParam = std::tolower(static_cast<unsigned char>(key.wParam));
+      if (!HasAccessKey(key.wParam)) return S_FALSE;
+      key.hwnd = form_->Handle();
+      key.message = WM_SYSCHAR;
+      key.lParam |= 0x20000000;  // Alt held
+      IsDialogMessageA(form_->Handle(), &key);
+      return S_OK;
+    });
   }
   HRESULT STDMETHODCALLTYPE OnAmbientPropertyChange(DISPID) override { return S_OK; }
   HRESULT STDMETHODCALLTYPE FreezeEvents(BOOL) override { return S_OK; }
@@ -396,67 +387,33 @@ class PageControl final : public IOleObject,
     return false;
   }
 
-  // FormOwner: the focus entering the form activates the control for the user.
+  // FormOwner: the focus entering the form activates the control for the
+  // user. Called from the window manager, which is told nothing.
   void FormFocusEntered() override {
-    if (inPlaceSite_ && !uiActive_) InPlaceActivate(true);
-    if (controlSite_) controlSite_->OnFocus(TRUE);
+    AtBoundary("the options page's focus", boundary::Swallowed{}, [&] {
+      if (inPlaceSite_ && !uiActive_) InPlaceActivate(true);
+      if (controlSite_) controlSite_->OnFocus(TRUE);
+    });
   }
   void FormFocusLeft() override {
     if (controlSite_) controlSite_->OnFocus(FALSE);
   }
 
   // The interfaces other than IUnknown: the form's first.
-  HRESULT InnerQueryInterface(REFIID iid, void** object) {
-    if (!object) return E_POINTER;
-    *object = nullptr;
-    if (iid == IID_IUnknown)
-      *object = &inner_;
-    else if (form_ && form_->FindInterface(iid, object))
-      return S_OK;
-    else if (iid == IID_IDispatch || iid == *class_.iid)
-      *object = static_cast<IDispatch*>(this);
-    else if (iid == IID_IOleObject)
-      *object = static_cast<IOleObject*>(this);
-    else if (iid == IID_IOleWindow || iid == IID_IOleInPlaceObject)
-      *object = static_cast<IOleInPlaceObject*>(this);
-    else if (iid == IID_IOleInPlaceActiveObject)
-      *object = static_cast<IOleInPlaceActiveObject*>(this);
-    else if (iid == IID_IOleControl)
-      *object = static_cast<IOleControl*>(this);
-    else if (iid == IID_IViewObject || iid == IID_IViewObject2)
-      *object = static_cast<IViewObject2*>(this);
-    else if (iid == IID_IPersist || iid == IID_IPersistStreamInit)
-      *object = static_cast<IPersistStreamInit*>(this);
-    else if (iid == IID_IProvideClassInfo)
-      *object = static_cast<IProvideClassInfo*>(this);
-    else
-      return E_NOINTERFACE;
-    static_cast<IUnknown*>(*object)->AddRef();
-    return S_OK;
+  IUnknown* FindInterface(REFIID iid) override {
+    if (void* face = nullptr; form_ && form_->FindInterface(iid, &face)) return static_cast<IUnknown*>(face);
+    if (iid == IID_IDispatch || iid == *class_.iid) return static_cast<IDispatch*>(this);
+    if (iid == IID_IOleObject) return static_cast<IOleObject*>(this);
+    if (iid == IID_IOleWindow || iid == IID_IOleInPlaceObject) return static_cast<IOleInPlaceObject*>(this);
+    if (iid == IID_IOleInPlaceActiveObject) return static_cast<IOleInPlaceActiveObject*>(this);
+    if (iid == IID_IOleControl) return static_cast<IOleControl*>(this);
+    if (iid == IID_IViewObject || iid == IID_IViewObject2) return static_cast<IViewObject2*>(this);
+    if (iid == IID_IPersist || iid == IID_IPersistStreamInit) return static_cast<IPersistStreamInit*>(this);
+    if (iid == IID_IProvideClassInfo) return static_cast<IProvideClassInfo*>(this);
+    return nullptr;
   }
 
-  class InnerUnknown final : public IUnknown {
-   public:
-    explicit InnerUnknown(PageControl& control) : control_(control) {}
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override {
-      return control_.InnerQueryInterface(iid, object);
-    }
-    ULONG STDMETHODCALLTYPE AddRef() override { return ++references_; }
-    ULONG STDMETHODCALLTYPE Release() override {
-      ULONG left = --references_;
-      if (!left) delete &control_;
-      return left;
-    }
-
-   private:
-    PageControl& control_;
-    ULONG references_ = 1;
-  };
-
   const PageClass& class_;
-  CountedObject counted_;
-  InnerUnknown inner_{*this};
-  IUnknown* controlling_;
   PageTypeInfo types_;
   SIZEL extent_{};
   ComPtr<IOleClientSite> clientSite_;
@@ -480,13 +437,13 @@ HRESULT CreatePage(const PageClass& pageClass, IUnknown* outer, REFIID iid, void
   // An aggregating object must hold the control by its own IUnknown.
   if (outer && iid != IID_IUnknown) return CLASS_E_NOAGGREGATION;
   auto* control = new PageControl(pageClass, outer);
-  auto inner = ComPtr<IUnknown>::Adopt(control->Inner());
+  auto held = ComPtr<IUnknown>::Adopt(control->Unknown());
   control->Create();
   if (outer) {
-    *object = inner.Detach();
+    *object = held.Detach();
     return S_OK;
   }
-  return inner->QueryInterface(iid, object);
+  return held->QueryInterface(iid, object);
 }
 
 }  // namespace

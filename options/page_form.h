@@ -7,6 +7,7 @@
 
 #include "Outlook_TLB.h"
 #include "form.h"
+#include "win/com_object.h"
 
 namespace pravel {
 
@@ -21,7 +22,8 @@ class PageForm : public Form {
   // Reads the settings into the controls; raises when a setting cannot be
   // read (or, on opening, stored).
   virtual void Initialize() = 0;
-  // The form's own interfaces: PropertyPage and the page's dispatch interface.
+  // The form's own interfaces: PropertyPage and the page's dispatch
+  // interface, not yet counted.
   virtual bool FindInterface(REFIID iid, void** object) = 0;
 };
 
@@ -30,9 +32,9 @@ class PageForm : public Form {
 // no part in the dialog's OK, Apply and Cancel: its changes are stored as
 // they are made.
 template <class Own, const IID& OwnIid>
-class PageInterfaces : public PropertyPage, public Own {
+class PageInterfaces : public ComInterfaces<PropertyPage, Own> {
  public:
-  explicit PageInterfaces(IDispatch& control) : control_(control) {}
+  explicit PageInterfaces(IDispatch& control) : ComInterfaces<PropertyPage, Own>(control), control_(control) {}
 
   bool FindPageInterface(REFIID iid, void** object) {
     if (iid == IID_PropertyPage)
@@ -41,15 +43,9 @@ class PageInterfaces : public PropertyPage, public Own {
       *object = static_cast<Own*>(this);
     else
       return false;
-    AddRef();
     return true;
   }
 
-  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override {
-    return control_.QueryInterface(iid, object);
-  }
-  ULONG STDMETHODCALLTYPE AddRef() override { return control_.AddRef(); }
-  ULONG STDMETHODCALLTYPE Release() override { return control_.Release(); }
   HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* count) override { return control_.GetTypeInfoCount(count); }
   HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT index, LCID locale, ITypeInfo** info) override {
     return control_.GetTypeInfo(index, locale, info);
@@ -64,7 +60,13 @@ class PageInterfaces : public PropertyPage, public Own {
   }
 
   HRESULT STDMETHODCALLTYPE GetPageInfo(BSTR*, long*) override { return S_OK; }
-  HRESULT STDMETHODCALLTYPE get_Dirty(VARIANT_BOOL*) override { return S_OK; }
+  // Every change is written at once, so there is never anything to apply. An
+  // out argument is always written, whatever the caller left in it.
+  HRESULT STDMETHODCALLTYPE get_Dirty(VARIANT_BOOL* dirty) override {
+    if (!dirty) return E_POINTER;
+    *dirty = VARIANT_FALSE;
+    return S_OK;
+  }
   HRESULT STDMETHODCALLTYPE Apply() override { return S_OK; }
 
  protected:

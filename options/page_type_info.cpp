@@ -8,10 +8,9 @@
 namespace pravel {
 
 PageTypeInfo LoadPageTypeInfo(REFIID iid, REFCLSID clsid) {
-  ComPtr<ITypeLib> library = LoadOwnTypeLibrary();
   PageTypeInfo info;
-  Check(library->GetTypeInfoOfGuid(iid, info.dispatch.Put()));
-  Check(library->GetTypeInfoOfGuid(clsid, info.coclass.Put()));
+  info.dispatch = OwnTypeInfo(iid);
+  info.coclass = OwnTypeInfo(clsid);
   // A dual interface's dispatch side refers to its vtable side as implemented type -1.
   HREFTYPE vtable = 0;
   Check(info.dispatch->GetRefTypeOfImplType(static_cast<UINT>(-1), &vtable));

@@ -1,6 +1,7 @@
 #pragma once
 // The type information of an options page control, from the type library
-// that the module holding this code carries as resource TYPELIB 1.
+// that the module holding this code carries as resource TYPELIB 1 (loaded
+// once, win/own_type_library.h).
 #include <oaidl.h>
 
 #include "win/com_ptr.h"

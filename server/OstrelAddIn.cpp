@@ -14,7 +14,8 @@
 #include "page_resources.h"
 #include "pravel.h"
 #include "registration.h"
-#include "win/trace.h"
+#include "win/boundary.h"
+#include "win/own_type_library.h"
 
 using namespace pravel::server;
 
@@ -43,16 +44,12 @@ void Startup(HMODULE module) {
 void Shutdown() {
   pravel::OptionsPageShutdown();
   ComServer::Destroy();
+  pravel::ReleaseOwnTypeLibrary();
 }
 
 BOOL CALLBACK StartOnce(PINIT_ONCE, PVOID, PVOID*) {
-  try {
-    Startup(g_module);
-    g_started = S_OK;
-  } catch (...) {
-    g_started = pravel::TraceCaught("OstrelAddIn start-up");
-    Shutdown();
-  }
+  g_started = pravel::AtBoundary("OstrelAddIn start-up", pravel::boundary::ComMethod{}, [] { Startup(g_module); });
+  if (FAILED(g_started)) Shutdown();
   return TRUE;
 }
 
@@ -94,11 +91,11 @@ STDAPI DllCanUnloadNow() { return ComServer::Exists() ? ComServer::Instance().Ca
 
 // Registration fails with E_FAIL, whatever failed: a start-up that failed too.
 STDAPI DllRegisterServer() {
-  if (const HRESULT hr = Started(); FAILED(hr)) return RegistrationFailure(hr);
+  if (const HRESULT hr = Started(); FAILED(hr)) return pravel::boundary::Registration::For(hr);
   return RegisterServer();
 }
 
 STDAPI DllUnregisterServer() {
-  if (const HRESULT hr = Started(); FAILED(hr)) return RegistrationFailure(hr);
+  if (const HRESULT hr = Started(); FAILED(hr)) return pravel::boundary::Registration::For(hr);
   return UnregisterServer();
 }

@@ -1,25 +1,29 @@
 #include "class_factory.h"
 
 #include <cstdio>
-#include <new>
 
 #include "com_server.h"
 #include "text/message_with_period.h"
+#include "win/boundary.h"
 #include "win/bstr.h"
 #include "win/com_error.h"
 #include "win/com_owners.h"
 #include "win/com_ptr.h"
 #include "win/handles.h"
 #include "win/object_count.h"
+#include "win/own_type_library.h"
 #include "win/registry_key.h"
-#include "win/trace.h"
 
 namespace pravel::server {
 namespace {
 
-void ShowCreationError(const std::string& message) {
-  MessageBoxA(nullptr, MessageWithPeriod(message).c_str(), "DAX Error", MB_OK | MB_ICONSTOP | MB_SETFOREGROUND);
+// An error while an object is made is shown, as the platform's COM server
+// shows it, with no owner window.
+void ShowCreationError(const std::exception& e) {
+  MessageBoxA(nullptr, MessageWithPeriod(e.what()).c_str(), "DAX Error", MB_OK | MB_ICONSTOP | MB_SETFOREGROUND);
 }
+
+const boundary::ObjectCreation kCreation{&ShowCreationError};
 
 }  // namespace
 
@@ -41,9 +45,9 @@ void CreateRegKey(const std::string& key, const std::string& valueName, const st
 
 void DeleteRegKey(const std::string& key) { registry::DeleteKey(HKEY_CLASSES_ROOT, key); }
 
-ClassFactory::ClassFactory(REFCLSID clsid, CreateFunction create) : clsid_(clsid), create_(create) {
-  ComPtr<ITypeInfo> info;
-  Check(ComServer::Instance().TypeLib()->GetTypeInfoOfGuid(clsid, info.Put()));
+ClassFactory::ClassFactory(REFCLSID clsid, CreateFunction create)
+    : ComObject(OwnedElsewhere{}), clsid_(clsid), create_(create) {
+  ComPtr<ITypeInfo> info = OwnTypeInfo(clsid);
   Bstr name;
   Bstr doc;
   Check(info->GetDocumentation(MEMBERID_NIL, name.Put(), doc.Put(), nullptr, nullptr));
@@ -53,25 +57,8 @@ ClassFactory::ClassFactory(REFCLSID clsid, CreateFunction create) : clsid_(clsid
 
 std::string ClassFactory::ProgId() const { return ComServer::Instance().ServerName() + "." + className_; }
 
-HRESULT ClassFactory::QueryInterface(REFIID riid, void** ppv) {
-  if (!ppv) return E_POINTER;
-  if (IsEqualIID(riid, IID_IUnknown) || IsEqualIID(riid, IID_IClassFactory)) {
-    *ppv = static_cast<IClassFactory*>(this);
-    AddRef();
-    return S_OK;
-  }
-  *ppv = nullptr;
-  return E_NOINTERFACE;
-}
-
-ULONG ClassFactory::AddRef() {
-  ComServer::Instance().FactoryAddRef();
-  return static_cast<ULONG>(InterlockedIncrement(&refs_));
-}
-
-ULONG ClassFactory::Release() {
-  ComServer::Instance().FactoryRelease();
-  return static_cast<ULONG>(InterlockedDecrement(&refs_));
+IUnknown* ClassFactory::FindInterface(REFIID riid) {
+  return IsEqualIID(riid, IID_IClassFactory) ? static_cast<IClassFactory*>(this) : nullptr;
 }
 
 HRESULT ClassFactory::CreateInstance(IUnknown* outer, REFIID riid, void** ppv) {
@@ -79,18 +66,7 @@ HRESULT ClassFactory::CreateInstance(IUnknown* outer, REFIID riid, void** ppv) {
   *ppv = nullptr;
   // An aggregating object must hold the new one by its own IUnknown.
   if (outer && !IsEqualIID(riid, IID_IUnknown)) return CLASS_E_NOAGGREGATION;
-  try {
-    return create_(outer, riid, ppv);
-  } catch (const std::bad_alloc&) {
-    return TraceCaught("CreateInstance");
-  } catch (const std::exception& e) {
-    TraceCaught("CreateInstance");
-    ShowCreationError(e.what());
-    return E_UNEXPECTED;
-  } catch (...) {
-    TraceCaught("CreateInstance");
-    return E_UNEXPECTED;
-  }
+  return AtBoundary("CreateInstance", kCreation, [&] { return create_(outer, riid, ppv); });
 }
 
 HRESULT ClassFactory::LockServer(BOOL lock) {

@@ -1,6 +1,7 @@
 #pragma once
 // A class factory of the server: one per served class, made at library
-// start-up and freed at shutdown (never by Release). Its class name and
+// start-up and freed at shutdown (never by Release); DllCanUnloadNow counts
+// the references held on it. Its class name and
 // description come from the coclass in the type library; its ProgID is the
 // server name, ".", the class name. Objects are created by a function of the
 // class, with the threading model "Apartment" and any number of instances.
@@ -9,6 +10,8 @@
 
 #include <string>
 
+#include "win/com_object.h"
+
 namespace pravel::server {
 
 // Makes a new object and queries it for `riid` (a failing query destroys it);
@@ -16,10 +19,10 @@ namespace pravel::server {
 // IUnknown. Failures while the object is made are raised as exceptions.
 using CreateFunction = HRESULT (*)(IUnknown* outer, REFIID riid, void** ppv);
 
-class ClassFactory : public IClassFactory {
+class ClassFactory : public ComObject<IClassFactory> {
  public:
   ClassFactory(REFCLSID clsid, CreateFunction create);
-  virtual ~ClassFactory() = default;
+  ~ClassFactory() override = default;
 
   const CLSID& clsid() const { return clsid_; }
   const std::string& className() const { return className_; }
@@ -30,11 +33,6 @@ class ClassFactory : public IClassFactory {
   // a failed write.
   virtual void UpdateRegistry(bool doRegister);
 
-  // IUnknown: the factory lives until the library goes; its references are
-  // counted for DllCanUnloadNow.
-  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** ppv) override;
-  ULONG STDMETHODCALLTYPE AddRef() override;
-  ULONG STDMETHODCALLTYPE Release() override;
   // IClassFactory
   HRESULT STDMETHODCALLTYPE CreateInstance(IUnknown* outer, REFIID riid, void** ppv) override;
   HRESULT STDMETHODCALLTYPE LockServer(BOOL lock) override;
@@ -46,11 +44,12 @@ class ClassFactory : public IClassFactory {
   void UnregisterClassEntries();
 
  private:
+  IUnknown* FindInterface(REFIID riid) override;
+
   CLSID clsid_;
   CreateFunction create_;
   std::string className_;
   std::string description_;
-  LONG refs_ = 0;
   LONG locks_ = 0;
 };
 

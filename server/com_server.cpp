@@ -47,15 +47,6 @@ std::string ComServer::ModulePath() const {
   return m && m < MAX_PATH ? std::string(longPath, m) : shortOrLong;
 }
 
-ITypeLib* ComServer::TypeLib() {
-  if (!typeLib_) {
-    wchar_t path[MAX_PATH];
-    GetModuleFileNameW(module_, path, MAX_PATH);
-    Check(LoadTypeLibEx(path, REGKIND_NONE, typeLib_.Put()));
-  }
-  return typeLib_.Get();
-}
-
 std::string ComServer::ServerName() {
   Bstr name;
   Check(TypeLib()->GetDocumentation(-1, name.Put(), nullptr, nullptr, nullptr));
@@ -80,7 +71,14 @@ void ComServer::ForEachFactory(const std::function<void(ClassFactory&)>& f) {
   for (auto& factory : factories_) f(*factory);
 }
 
-HRESULT ComServer::CanUnloadNow() const {
+long ComServer::FactoryCount() {
+  ReadLock lock(lock_);
+  long references = 0;
+  for (auto& f : factories_) references += f->References();
+  return references;
+}
+
+HRESULT ComServer::CanUnloadNow() {
   return ObjectCount() != 0 || FactoryCount() != 0 ? S_FALSE : S_OK;
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 // The COM server of OstrelAddIn.dll: one per process, made at library start-up.
-// It holds the type library (loaded from the DLL's own file when the first
-// factory is made), the server name taken from it, the class factories
-// (newest first) and the count of references to them.
+// It gives the type library (loaded from the DLL's own file when the first
+// factory is made, and kept until shutdown), the server name taken from it,
+// and holds the class factories (newest first).
 #include <windows.h>
 #include <oaidl.h>
 
@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "win/com_ptr.h"
+#include "win/own_type_library.h"
 
 namespace pravel::server {
 
@@ -29,7 +29,7 @@ class ComServer {
   // The DLL's full path in its long form.
   std::string ModulePath() const;
   // The embedded type library, loaded on first use and kept until shutdown.
-  ITypeLib* TypeLib();
+  ITypeLib* TypeLib() { return OwnTypeLibrary(); }
   // The type library's name: "PvOutlook".
   std::string ServerName();
 
@@ -40,21 +40,18 @@ class ComServer {
   // Calls `f` on every factory, newest first (under the writer lock).
   void ForEachFactory(const std::function<void(ClassFactory&)>& f);
 
-  void FactoryAddRef() { InterlockedIncrement(&factoryRefs_); }
-  void FactoryRelease() { InterlockedDecrement(&factoryRefs_); }
-  long FactoryCount() const { return InterlockedCompareExchange(const_cast<LONG*>(&factoryRefs_), 0, 0); }
+  // The references held on the factories.
+  long FactoryCount();
 
   // S_OK when no object, server lock or factory reference is left.
-  HRESULT CanUnloadNow() const;
+  HRESULT CanUnloadNow();
 
  private:
   explicit ComServer(HMODULE module) : module_(module) {}
 
   HMODULE module_;
-  ComPtr<ITypeLib> typeLib_;
   SRWLOCK lock_ = SRWLOCK_INIT;
   std::vector<std::unique_ptr<ClassFactory>> factories_;
-  LONG factoryRefs_ = 0;
 };
 
 }  // namespace pravel::server

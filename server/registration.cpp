@@ -6,30 +6,25 @@
 #include "com_server.h"
 #include "path.h"
 #include "win/ansi.h"
+#include "win/boundary.h"
 #include "win/com_error.h"
 #include "win/com_owners.h"
-#include "win/trace.h"
 
 namespace pravel::server {
 
-HRESULT RegistrationFailure(HRESULT hr) { return hr == E_OUTOFMEMORY ? E_OUTOFMEMORY : E_FAIL; }
-
 HRESULT RegisterServer() {
-  try {
+  return AtBoundary("DllRegisterServer", boundary::Registration{}, [] {
     ComServer& server = ComServer::Instance();
     const std::string path = server.ModulePath();
     std::wstring file = AnsiToWide(path);
     std::wstring helpDir = AnsiToWide(ExtractFilePath(path));
     Check(RegisterTypeLib(server.TypeLib(), file.data(), helpDir.data()));
     server.ForEachFactory([](ClassFactory& f) { f.UpdateRegistry(true); });
-    return S_OK;
-  } catch (...) {
-    return RegistrationFailure(TraceCaught("DllRegisterServer"));
-  }
+  });
 }
 
 HRESULT UnregisterServer() {
-  try {
+  return AtBoundary("DllUnregisterServer", boundary::Registration{}, [] {
     ComServer& server = ComServer::Instance();
     using UnRegisterTypeLibFn = HRESULT(WINAPI*)(REFGUID, WORD, WORD, LCID, SYSKIND);
     if (HMODULE oleaut = GetModuleHandleA("oleaut32.dll")) {
@@ -40,10 +35,7 @@ HRESULT UnregisterServer() {
       }
     }
     server.ForEachFactory([](ClassFactory& f) { f.UpdateRegistry(false); });
-    return S_OK;
-  } catch (...) {
-    return RegistrationFailure(TraceCaught("DllUnregisterServer"));
-  }
+  });
 }
 
 }  // namespace pravel::server

@@ -10,8 +10,4 @@ HRESULT RegisterServer();
 // each factory's entries, newest first; failed deletions are ignored.
 HRESULT UnregisterServer();
 
-// What a registration export returns for a failure `hr`: E_FAIL, or
-// E_OUTOFMEMORY when memory ran out.
-HRESULT RegistrationFailure(HRESULT hr);
-
 }  // namespace pravel::server

@@ -9,7 +9,7 @@
 #include "dialogs/dialog_owner.h"
 #include "dialogs/dialog_template.h"
 #include "win/gdi.h"
-#include "win/trace.h"
+#include "win/boundary.h"
 
 namespace ostrel {
 namespace {
@@ -122,7 +122,8 @@ INT_PTR HandleAboutMessage(HWND dialog, UINT message, WPARAM wParam, LPARAM lPar
 }
 
 INT_PTR CALLBACK AboutDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
-  return GuardedDialogProc(dialog, [&] { return HandleAboutMessage(dialog, message, wParam, lParam); });
+  return pravel::AtBoundary("the about box", pravel::boundary::DialogProcedure{dialog},
+                            [&] { return HandleAboutMessage(dialog, message, wParam, lParam); });
 }
 
 std::string Text(const char* text) { return text ? text : ""; }
@@ -133,15 +134,12 @@ std::string Text(const char* text) { return text ? text : ""; }
 // `reserved` is always 0. Non-zero when the box was shown.
 OSTREL_API int32_t __stdcall PravelAbout(int32_t, const char* title, const char* copyright, const char* credits,
                                          const char* webAddress, const char* version) {
-  try {
+  return pravel::AtBoundary("PravelAbout", pravel::boundary::Win32Export<int32_t>{}, [&]() -> int32_t {
     ostrel::About about;
     about.texts = {ostrel::Text(title), ostrel::Text(version), ostrel::Text(copyright), ostrel::Text(credits),
                    ostrel::Text(webAddress)};
     const ostrel::DialogTemplate dialog = ostrel::AboutTemplate(about.texts[0]);
     return DialogBoxIndirectParamA(ostrel::ThisModule(), dialog.Get(), ostrel::DialogOwner(),
                                            ostrel::AboutDialogProc, reinterpret_cast<LPARAM>(&about)) == IDOK;
-  } catch (...) {
-    pravel::TraceCaught("PravelAbout");
-    return 0;
-  }
+  });
 }

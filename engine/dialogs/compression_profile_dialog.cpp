@@ -9,7 +9,7 @@
 #include "dialogs/dialog_owner.h"
 #include "dialogs/dialog_template.h"
 #include "dll/profile.h"
-#include "win/trace.h"
+#include "win/boundary.h"
 
 namespace ostrel {
 namespace {
@@ -74,7 +74,8 @@ INT_PTR HandleProfileMessage(HWND dialog, UINT message, WPARAM wParam, LPARAM lP
 }
 
 INT_PTR CALLBACK ProfileDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
-  return GuardedDialogProc(dialog, [&] { return HandleProfileMessage(dialog, message, wParam, lParam); });
+  return pravel::AtBoundary("the profile dialog", pravel::boundary::DialogProcedure{dialog},
+                            [&] { return HandleProfileMessage(dialog, message, wParam, lParam); });
 }
 
 int32_t EditProfile(const char* archiveType, const char* profile) {
@@ -116,10 +117,6 @@ int32_t EditProfile(const char* archiveType, const char* profile) {
 
 // Non-zero when the user confirmed with OK and the settings are stored.
 OSTREL_API int32_t __stdcall EditCompressionProfile(const char* archiveType, const char* profile) {
-  try {
-    return ostrel::EditProfile(archiveType, profile);
-  } catch (...) {
-    pravel::TraceCaught("EditCompressionProfile");
-    return 0;
-  }
+  return pravel::AtBoundary("EditCompressionProfile", pravel::boundary::Win32Export<int32_t>{},
+                            [&] { return ostrel::EditProfile(archiveType, profile); });
 }

@@ -36,16 +36,4 @@ class DialogTemplate {
 // owns the dialogs.
 using pravel::ThisModule;
 
-// Runs a dialog procedure's body so that no exception escapes into the
-// window manager: one that would ends the dialog with -1.
-template <class Body>
-INT_PTR GuardedDialogProc(HWND dialog, Body body) noexcept {
-  try {
-    return body();
-  } catch (...) {
-    EndDialog(dialog, -1);
-    return TRUE;
-  }
-}
-
 }  // namespace ostrel

@@ -1,42 +1,31 @@
 // OstrelAPI.dll's exports. Nothing thrown inside may cross into the caller:
-// Outlook's thread runs these. Each failure they swallow is traced.
+// Outlook's thread runs these. Each failure they swallow is traced, and its
+// error left for GetLastError after every clean-up has run.
 #define OSTREL_API_BUILD
 #include "OstrelAPI.h"
 
 #include <windows.h>
 
 #include <cstdio>
-#include <new>
 
 #include "archive/input.h"
 #include "dll/merge_job.h"
 #include "dll/plugins.h"
+#include "win/boundary.h"
 #include "win/utf8.h"
-#include "win/trace.h"
 
 namespace {
 
-// Within a catch block: the Win32 error that tells the caller the cause.
-DWORD CaughtError() noexcept {
-  try {
-    throw;
-  } catch (const ostrel::ArchiveError& e) {
-    // A failure that is not the system's: the files were not what they seemed.
-    return e.error() ? static_cast<DWORD>(e.error()) : ERROR_INVALID_DATA;
-  } catch (const std::bad_alloc&) {
-    return ERROR_NOT_ENOUGH_MEMORY;
-  } catch (...) {
-    return ERROR_INTERNAL_ERROR;
-  }
+// The Win32 error of the engine's own failures.
+DWORD ArchiveErrorOf(const std::exception& e) {
+  const auto* archive = dynamic_cast<const ostrel::ArchiveError*>(&e);
+  if (!archive) return 0;
+  // A failure that is not the system's: the files were not what they seemed.
+  return archive->error() ? static_cast<DWORD>(archive->error()) : ERROR_INVALID_DATA;
 }
 
-// Traces the exception being handled and leaves its error for GetLastError,
-// after every clean-up has run.
-void Swallow(const char* where) noexcept {
-  const DWORD error = CaughtError();
-  pravel::TraceWin32Failure(where, error, pravel::CaughtMessage());
-  SetLastError(error);
-}
+template <class R>
+constexpr pravel::boundary::Win32Export<R> kExport{&ArchiveErrorOf};
 
 // Every bit CreateMergedArchive knows. Any other is a request from a later
 // caller that this engine would not carry out: refused, never ignored.
@@ -45,34 +34,22 @@ constexpr int32_t kKnownFlags = kOstrelMergeUtf8 | OstrelMergeThreads(0xFF);
 }  // namespace
 
 void __stdcall LoadPlugIns() {
-  try {
-    ostrel::plugins::Load();
-  } catch (...) {
-    // Without its plug-ins the engine offers no types, which callers handle.
-    Swallow("LoadPlugIns");
-  }
+  // Without its plug-ins the engine offers no types, which callers handle.
+  pravel::AtBoundary("LoadPlugIns", kExport<void>, [] { ostrel::plugins::Load(); });
 }
 
 void __stdcall FreePlugIns() {
-  try {
-    ostrel::plugins::Free();
-  } catch (...) {
-    // Nothing to give back to a caller that is shutting down.
-    Swallow("FreePlugIns");
-  }
+  // Nothing to give back to a caller that is shutting down.
+  pravel::AtBoundary("FreePlugIns", kExport<void>, [] { ostrel::plugins::Free(); });
 }
 
 const char* __stdcall GetCompressibleArchives() {
-  try {
-    return ostrel::plugins::ArchiveTypes();
-  } catch (...) {
-    Swallow("GetCompressibleArchives");
-    return nullptr;
-  }
+  return pravel::AtBoundary("GetCompressibleArchives", kExport<const char*>,
+                            [] { return ostrel::plugins::ArchiveTypes(); });
 }
 
 int32_t __stdcall CreateMergedArchive(const char* archivePath, int32_t flags, const char* files, const char* profile) {
-  try {
+  return pravel::AtBoundary("CreateMergedArchive", kExport<int32_t>, [&]() -> int32_t {
     if (!archivePath || !files || !ostrel::plugins::Loaded()) {
       SetLastError(ERROR_INVALID_PARAMETER);
       return 0;
@@ -90,8 +67,5 @@ int32_t __stdcall CreateMergedArchive(const char* archivePath, int32_t flags, co
     const unsigned threads = static_cast<unsigned>(flags >> 8 & 0xFF);
     ostrel::MergeFiles(path, list, profile ? profile : "", threads);
     return 1;
-  } catch (...) {
-    Swallow("CreateMergedArchive");
-    return 0;
-  }
+  });
 }

@@ -16,6 +16,7 @@
 #include "sampler/report.h"
 #include "sampler/sample_run.h"
 #include "sampler/sample_set.h"
+#include "win/boundary.h"
 #include "win/gdi.h"
 
 namespace ostrel::sampler {
@@ -93,7 +94,8 @@ class SamplerWindow {
     if (message == WM_INITDIALOG) SetWindowLongPtrA(dialog, DWLP_USER, lParam);
     auto* self = reinterpret_cast<SamplerWindow*>(GetWindowLongPtrA(dialog, DWLP_USER));
     if (!self) return FALSE;
-    return GuardedDialogProc(dialog, [&] { return self->Handle(dialog, message, wParam, lParam); });
+    return pravel::AtBoundary("the sampler's window", pravel::boundary::DialogProcedure{dialog},
+                              [&] { return self->Handle(dialog, message, wParam, lParam); });
   }
 
   INT_PTR Handle(HWND dialog, UINT message, WPARAM wParam, LPARAM) {

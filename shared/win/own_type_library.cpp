@@ -2,23 +2,66 @@
 
 #include <oleauto.h>
 
+#include <utility>
+#include <vector>
+
 #include "win/com_error.h"
 #include "win/this_module.h"
 
 namespace pravel {
+namespace {
 
-ComPtr<ITypeLib> LoadOwnTypeLibrary() {
-  const std::wstring path = ModuleFileNameW(ThisModule());
-  if (path.empty()) throw ComError(HRESULT_FROM_WIN32(GetLastError()));
+struct Loaded {
   ComPtr<ITypeLib> library;
-  Check(LoadTypeLibEx(path.c_str(), REGKIND_NONE, library.Put()));
-  return library;
+  std::vector<std::pair<GUID, ComPtr<ITypeInfo>>> infos;
+};
+
+// Made on first use and freed only by ReleaseOwnTypeLibrary: no destructor
+// runs at process exit.
+Loaded* g_loaded = nullptr;
+SRWLOCK g_lock = SRWLOCK_INIT;
+
+class Lock {
+ public:
+  Lock() { AcquireSRWLockExclusive(&g_lock); }
+  ~Lock() { ReleaseSRWLockExclusive(&g_lock); }
+  Lock(const Lock&) = delete;
+  Lock& operator=(const Lock&) = delete;
+};
+
+// Under the lock.
+Loaded& Load() {
+  if (!g_loaded) {
+    const std::wstring path = ModuleFileNameW(ThisModule());
+    if (path.empty()) throw ComError(HRESULT_FROM_WIN32(GetLastError()));
+    ComPtr<ITypeLib> library;
+    Check(LoadTypeLibEx(path.c_str(), REGKIND_NONE, library.Put()));
+    g_loaded = new Loaded{std::move(library), {}};
+  }
+  return *g_loaded;
+}
+
+}  // namespace
+
+ITypeLib* OwnTypeLibrary() {
+  Lock lock;
+  return Load().library.Get();
 }
 
 ComPtr<ITypeInfo> OwnTypeInfo(const GUID& guid) {
+  Lock lock;
+  Loaded& loaded = Load();
+  for (const auto& [known, info] : loaded.infos)
+    if (known == guid) return info;
   ComPtr<ITypeInfo> info;
-  Check(LoadOwnTypeLibrary()->GetTypeInfoOfGuid(guid, info.Put()));
+  Check(loaded.library->GetTypeInfoOfGuid(guid, info.Put()));
+  loaded.infos.emplace_back(guid, info);
   return info;
+}
+
+void ReleaseOwnTypeLibrary() {
+  Lock lock;
+  delete std::exchange(g_loaded, nullptr);
 }
 
 }  // namespace pravel

@@ -2,16 +2,23 @@
 // The type library embedded as resource TYPELIB 1 in the module that holds
 // this code: the add-in DLL, or a test program that links the resource. The
 // module is found by the address of this code, so neither a file name nor the
-// registry is consulted.
+// registry is consulted. It is loaded on first use and kept, with each type
+// information asked for, until ReleaseOwnTypeLibrary; threads that ask at
+// once share the one load. What a program never releases stays until it ends.
 #include <oaidl.h>
 
 #include "win/com_ptr.h"
 
 namespace pravel {
 
-// Throws ComError when the module carries no type library.
-ComPtr<ITypeLib> LoadOwnTypeLibrary();
-// The type information for one GUID of that library (an interface or coclass).
+// The library, valid until ReleaseOwnTypeLibrary. Throws ComError when the
+// module carries none.
+ITypeLib* OwnTypeLibrary();
+// The type information for one GUID of that library (an interface or
+// coclass); throws ComError when it has none.
 ComPtr<ITypeInfo> OwnTypeInfo(const GUID& guid);
+// Lets go of the library and its type information, as the module shuts down
+// (never at process exit, when COM may be gone); a later use loads them anew.
+void ReleaseOwnTypeLibrary();
 
 }  // namespace pravel

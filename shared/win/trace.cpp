@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <iterator>
 #include <exception>
+#include <new>
 
 #include "win/com_error.h"
 
@@ -51,30 +52,24 @@ void TraceNotice(const char* where, const char* message) noexcept {
   Emit(line);
 }
 
-const char* CaughtMessage() noexcept {
+Caught Caught::Current() noexcept {
+  // Rethrowing hands on the same exception object, which the outer catch
+  // block keeps alive.
   try {
     throw;
   } catch (const std::exception& e) {
-    return e.what();
+    return {HresultOf(e), e.what(), &e};
   } catch (...) {
-    return "an exception that is not a std::exception";
+    return {E_UNEXPECTED, "an exception that is not a std::exception", nullptr};
   }
 }
 
-HRESULT CaughtHresult() noexcept {
-  try {
-    throw;
-  } catch (const std::exception& e) {
-    return HresultOf(e);
-  } catch (...) {
-    return E_UNEXPECTED;
-  }
-}
+bool Caught::OutOfMemory() const noexcept { return dynamic_cast<const std::bad_alloc*>(exception) != nullptr; }
 
 HRESULT TraceCaught(const char* where) noexcept {
-  const HRESULT hr = CaughtHresult();
-  TraceFailure(where, hr, CaughtMessage());
-  return hr;
+  const Caught caught = Caught::Current();
+  TraceFailure(where, caught.hr, caught.message);
+  return caught.hr;
 }
 
 }  // namespace pravel

@@ -13,11 +13,12 @@
 
 #include "application.h"
 #include "counting_engine/counting_engine.h"
-#include "error_info.h"
 #include "message_box_watcher.h"
 #include "options_pages.h"
 #include "reference_count.h"
+#include "win/boundary.h"
 #include "win/bstr.h"
+#include "win/com_error.h"
 
 namespace pravel {
 namespace {
@@ -350,7 +351,7 @@ TEST(AddInBoundary, AFailureBecomesItsHresultWithErrorInformationFromTheAddIn) {
   };
   for (const Case& c : cases) {
     SetErrorInfo(0, nullptr);
-    EXPECT_EQ(Guarded(IID_IPravel, kPravelProgId, c.fail), c.expected);
+    EXPECT_EQ(AtBoundary("OnConnection", boundary::AddInMethod{IID_IPravel, kPravelProgId}, c.fail), c.expected);
     ComPtr<IErrorInfo> info;
     ASSERT_EQ(GetErrorInfo(0, info.Put()), S_OK);
     ASSERT_TRUE(info);
@@ -365,7 +366,7 @@ TEST(AddInBoundary, AFailureBecomesItsHresultWithErrorInformationFromTheAddIn) {
       EXPECT_EQ(description.View(), c.description);
     }
   }
-  EXPECT_EQ(Guarded(IID_IPravel, kPravelProgId, [] {}), S_OK);
+  EXPECT_EQ(AtBoundary("OnConnection", boundary::AddInMethod{IID_IPravel, kPravelProgId}, [] {}), S_OK);
 }
 
 }  // namespace

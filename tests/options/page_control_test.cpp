@@ -5,7 +5,13 @@
 #include <windows.h>
 #include <olectl.h>
 
+#include <functional>
+#include <string>
+#include <vector>
+
 #include "aggregator.h"
+#include "debug_output.h"
+#include "failing_allocation.h"
 #include "page_control.h"
 #include "page_fixture.h"
 #include "win/object_count.h"
@@ -110,15 +116,18 @@ TEST_F(PageControl, AggregatedTheOuterObjectIsTheIdentity) {
   EXPECT_EQ(ObjectCount() - before, 0);
 }
 
-TEST_F(PageControl, DirtyAndGetPageInfoLeaveTheCallersValues) {
+// Dirty's flag is an out argument: always written, never dirty. GetPageInfo's
+// are in and out: the page offers no help and leaves them as they came.
+TEST_F(PageControl, NeverDirtyAndGetPageInfoLeavesTheCallersValues) {
   Page page;
   auto property = ComPtr<PropertyPage>::Query(page.control.Get());
   ASSERT_TRUE(property);
-  for (VARIANT_BOOL given : {VARIANT_FALSE, VARIANT_TRUE}) {
+  for (VARIANT_BOOL given : {VARIANT_FALSE, VARIANT_TRUE, static_cast<VARIANT_BOOL>(0x1234)}) {
     VARIANT_BOOL dirty = given;
     EXPECT_EQ(property->get_Dirty(&dirty), S_OK);
-    EXPECT_EQ(dirty, given);
+    EXPECT_EQ(dirty, VARIANT_FALSE);
   }
+  EXPECT_EQ(property->get_Dirty(nullptr), E_POINTER);
   Bstr helpFile(L"outlook.hlp");
   BSTR given = helpFile.Get();
   BSTR passed = given;
@@ -127,6 +136,57 @@ TEST_F(PageControl, DirtyAndGetPageInfoLeaveTheCallersValues) {
   EXPECT_EQ(passed, given);
   EXPECT_EQ(helpFile.View(), L"outlook.hlp");
   EXPECT_EQ(context, 4711);
+}
+
+MSG Message(HWND window, UINT message, WPARAM wParam) {
+  MSG m{};
+  m.hwnd = window;
+  m.message = message;
+  m.wParam = wParam;
+  return m;
+}
+
+// Memory that runs out in a method a container calls is that method's
+// E_OUTOFMEMORY, and traced: nothing is thrown into the container.
+TEST_F(PageControl, MemoryRunningOutInAMethodIsItsHresult) {
+  Page page;
+  auto control = ComPtr<IOleControl>::Query(page.control.Get());
+  auto active = ComPtr<IOleInPlaceActiveObject>::Query(page.control.Get());
+  const struct {
+    const char* method;
+    std::function<HRESULT()> call;
+  } calls[] = {
+      {"GetControlInfo",
+       [&] {
+         CONTROLINFO info{};
+         info.cb = sizeof info;
+         return control->GetControlInfo(&info);
+       }},
+      {"TranslateAccelerator",
+       [&] {
+         MSG key = Message(page["Button4"], WM_SYSCHAR, 'a');
+         return active->TranslateAccelerator(&key);
+       }},
+      {"TranslateAccelerator",
+       [&] {
+         MSG tab = Message(page["Button4"], WM_KEYDOWN, VK_TAB);
+         return active->TranslateAccelerator(&tab);
+       }},
+      {"OnMnemonic",
+       [&] {
+         MSG key = Message(page.window, WM_SYSCHAR, 'a');
+         return control->OnMnemonic(&key);
+       }},
+  };
+  for (const auto& c : calls) {
+    DebugOutput trace;
+    FailNextAllocation();
+    EXPECT_EQ(c.call(), E_OUTOFMEMORY) << c.method;
+    EXPECT_EQ(trace.Lines(),
+              std::vector<std::string>{std::string("Pravel: ") + c.method + " failed (HRESULT 0x8007000E): std::bad_alloc\n"});
+    // With memory again, the method works.
+    EXPECT_TRUE(SUCCEEDED(c.call())) << c.method;
+  }
 }
 
 TEST_F(PageControl, ApplyStoresNothingFurther) {

@@ -1,0 +1,27 @@
+#include "win/boundary.h"
+
+#include <oleauto.h>
+
+#include <string>
+
+#include "win/ansi.h"
+#include "win/com_error.h"
+#include "win/com_ptr.h"
+
+namespace pravel::boundary {
+
+HRESULT AddInMethod::Failed(const Caught& caught) const noexcept {
+  Courteously([&] {
+    ComPtr<ICreateErrorInfo> create;
+    if (FAILED(CreateErrorInfo(create.Put()))) return;
+    create->SetGUID(iid);
+    create->SetSource(const_cast<LPOLESTR>(source));
+    const std::wstring description =
+        AnsiToWide(caught.exception ? caught.exception->what() : ComError(caught.hr).what());
+    create->SetDescription(const_cast<LPOLESTR>(description.c_str()));
+    if (auto info = ComPtr<IErrorInfo>::Query(create.Get())) SetErrorInfo(0, info.Get());
+  });
+  return caught.hr;
+}
+
+}  // namespace pravel::boundary
