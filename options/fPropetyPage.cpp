@@ -6,7 +6,6 @@
 #include "add_in_module_path.h"
 #include "file_version.h"
 #include "path.h"
-#include "registry_probe.h"
 #include "settings.h"
 #include "text/comma_text.h"
 
@@ -19,7 +18,13 @@ TToolsOptionsPage::TToolsOptionsPage(FormOwner& owner, IDispatch& control)
       Button1(Control("Button1")),
       Button2(Control("Button2")),
       Button4(Control("Button4")),
-      Note(Control("Note")) {}
+      Note(Control("Note")) {
+  Connect<TToolsOptionsPage>({{ArchiveTypes, CBN_SELCHANGE, &TToolsOptionsPage::ArchiveTypesChange},
+                              {Note, BN_CLICKED, &TToolsOptionsPage::NoteClick},
+                              {Button1, BN_CLICKED, &TToolsOptionsPage::Button1Click},
+                              {Button2, BN_CLICKED, &TToolsOptionsPage::Button2Click},
+                              {Button4, BN_CLICKED, &TToolsOptionsPage::Button4Click}});
+}
 
 TToolsOptionsPage* TToolsOptionsPage::FromWindow(HWND window) {
   return dynamic_cast<TToolsOptionsPage*>(Form::FromWindow(window));
@@ -52,40 +57,10 @@ void TToolsOptionsPage::Initialize() {
   SendMessageA(ArchiveTypes, CB_SETCURSEL, index == CB_ERR ? 0 : index, 0);
 }
 
-void TToolsOptionsPage::OnCommand(HWND control, int code) {
-  if (control == ArchiveTypes && code == CBN_SELCHANGE)
-    ArchiveTypesChange(control);
-  else if (code == BN_CLICKED && control == Note)
-    NoteClick(control);
-  else if (code == BN_CLICKED && control == Button1)
-    Button1Click(control);
-  else if (code == BN_CLICKED && control == Button2)
-    Button2Click(control);
-  else if (code == BN_CLICKED && control == Button4)
-    Button4Click(control);
-}
-
-bool TToolsOptionsPage::WriteAllowed() const {
-  if (IsRegistryWritable()) return true;
-  MessageBoxA(Handle(), kRefusalText, kRefusalCaption, MB_OK | MB_ICONERROR);
-  return false;
-}
-
-std::string TToolsOptionsPage::SelectedArchiveType() const {
-  LRESULT index = SendMessageA(ArchiveTypes, CB_GETCURSEL, 0, 0);
-  if (index == CB_ERR) return {};
-  LRESULT length = SendMessageA(ArchiveTypes, CB_GETLBTEXTLEN, index, 0);
-  if (length == CB_ERR) return {};
-  std::string text(length + 1, '\0');
-  length = SendMessageA(ArchiveTypes, CB_GETLBTEXT, index, reinterpret_cast<LPARAM>(text.data()));
-  text.resize(length == CB_ERR ? 0 : length);
-  return text;
-}
-
 void TToolsOptionsPage::ArchiveTypesChange(HWND) {
   if (!WriteAllowed()) return;
   RegistryAccessor key = settings::Open(KEY_WRITE);
-  key.WriteString(settings::kArchiveTypeValue, SelectedArchiveType());
+  key.WriteString(settings::kArchiveTypeValue, SelectedText(ArchiveTypes));
 }
 
 void TToolsOptionsPage::NoteClick(HWND) {
@@ -99,7 +74,7 @@ void TToolsOptionsPage::Button1Click(HWND) {
   LRESULT index = SendMessageA(ArchiveTypes, CB_GETCURSEL, 0, 0);
   // "Don't compress" has no settings to edit.
   if (index == 0 || index == CB_ERR) return;
-  EditCompressionProfile(SelectedArchiveType().c_str(), kShellProfile);
+  EditCompressionProfile(SelectedText(ArchiveTypes).c_str(), kShellProfile);
 }
 
 void TToolsOptionsPage::Button2Click(HWND) {

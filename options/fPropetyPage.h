@@ -42,10 +42,6 @@ class TToolsOptionsPage final : public PageForm, public PageInterfaces<IToolsOpt
   void Button4Click(HWND sender);
 
  private:
-  void OnCommand(HWND control, int code) override;
-  bool WriteAllowed() const;
-  std::string SelectedArchiveType() const;
-
   HWND ArchiveTypes;
   HWND Button1;
   HWND Button2;

@@ -52,15 +52,11 @@ class TRulesPage final : public PageForm, public PageInterfaces<IRulesPage, IID_
   std::vector<std::string> NeverShown() const;
 
  private:
-  void OnCommand(HWND control, int code) override;
   void OnNotify(const NMHDR& header) override;
-  bool WriteAllowed();
   // The number a field holds; one beyond `max` is put back as `max`, which
   // the field then shows. Nothing when it holds no number.
   std::optional<uint32_t> TypedNumber(HWND field, uint32_t max);
   void ShowNever(const std::vector<std::string>& never);
-  // Puts text into a control without its change being taken for the user's.
-  void Show(HWND control, const std::string& text);
   void ShowStatistics();
 
   HWND MinSaving;
@@ -75,11 +71,6 @@ class TRulesPage final : public PageForm, public PageInterfaces<IRulesPage, IID_
   HWND MegabytesAfter;
   HWND ShareSaved;
   HWND Reset;
-  // While the stored values are put into the controls, their change
-  // notifications store nothing.
-  bool loading_ = false;
-  // The refusal's box takes the focus from a field without the user leaving it.
-  bool refusing_ = false;
 };
 
 }  // namespace pravel

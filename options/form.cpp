@@ -25,13 +25,6 @@ struct alignas(4) EmptyDialogTemplate {
   WORD menu, windowClass, title;
 };
 
-std::string WindowText(HWND window) {
-  int n = GetWindowTextLengthA(window);
-  std::string text(n + 1, '\0');
-  text.resize(GetWindowTextA(window, text.data(), n + 1));
-  return text;
-}
-
 // The character after the first single "&" of a text, or 0.
 char AccessKeyOf(const std::string& text) {
   for (size_t i = 0; i + 1 < text.size(); ++i) {
@@ -236,6 +229,13 @@ void Form::FitSelectionField(HWND comboBox, int height) {
   }
 }
 
+std::string Form::TextOf(HWND window) {
+  const int n = GetWindowTextLengthA(window);
+  std::string text(n + 1, '\0');
+  text.resize(GetWindowTextA(window, text.data(), n + 1));
+  return text;
+}
+
 HWND Form::Control(const char* name) const {
   for (const Entry& e : controls_)
     if (std::string_view(e.name) == name) return e.window;
@@ -285,7 +285,7 @@ std::vector<char> Form::AccessKeys() const {
   std::vector<char> keys;
   for (const Entry& e : controls_) {
     if (e.kind != ControlKind::Button && e.kind != ControlKind::CheckBox && !e.labelsAControl) continue;
-    if (char key = AccessKeyOf(WindowText(e.window))) keys.push_back(key);
+    if (char key = AccessKeyOf(TextOf(e.window))) keys.push_back(key);
   }
   return keys;
 }

@@ -68,6 +68,8 @@ class Form {
   static Form* FromWindow(HWND window);
   // The control of that name from the layout.
   HWND Control(const char* name) const;
+  // The text a window shows.
+  static std::string TextOf(HWND window);
   // The form's size in pixels at the system's DPI.
   SIZE Size() const;
 

@@ -11,6 +11,7 @@
 #include "win/com_ptr.h"
 #include "win/handles.h"
 #include "win/object_count.h"
+#include "win/own_type_library.h"
 #include "win/registry_key.h"
 #include "win/trace.h"
 
@@ -41,7 +42,7 @@ void CreateRegKey(const std::string& key, const std::string& valueName, const st
 
 void DeleteRegKey(const std::string& key) { registry::DeleteKey(HKEY_CLASSES_ROOT, key); }
 
-ClassFactory::ClassFactory(REFCLSID clsid, CreateFunction create) : clsid_(clsid), create_(create) {
+ClassFactory::ClassFactory(REFCLSID clsid, CreateFunction create) : clsid_(clsid), create_(std::move(create)) {
   ComPtr<ITypeInfo> info;
   Check(ComServer::Instance().TypeLib()->GetTypeInfoOfGuid(clsid, info.Put()));
   Bstr name;
@@ -51,7 +52,7 @@ ClassFactory::ClassFactory(REFCLSID clsid, CreateFunction create) : clsid_(clsid
   description_ = doc.ToAnsi();
 }
 
-std::string ClassFactory::ProgId() const { return ComServer::Instance().ServerName() + "." + className_; }
+std::string ClassFactory::ProgId() const { return ProgIdOf(ComServer::Instance().TypeLib(), clsid_); }
 
 HRESULT ClassFactory::QueryInterface(REFIID riid, void** ppv) {
   if (!ppv) return E_POINTER;

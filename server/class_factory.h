@@ -7,6 +7,7 @@
 #include <windows.h>
 #include <unknwn.h>
 
+#include <functional>
 #include <string>
 
 namespace pravel::server {
@@ -14,7 +15,7 @@ namespace pravel::server {
 // Makes a new object and queries it for `riid` (a failing query destroys it);
 // with an outer object it makes an aggregated one and hands out its own
 // IUnknown. Failures while the object is made are raised as exceptions.
-using CreateFunction = HRESULT (*)(IUnknown* outer, REFIID riid, void** ppv);
+using CreateFunction = std::function<HRESULT(IUnknown* outer, REFIID riid, void** ppv)>;
 
 class ClassFactory : public IClassFactory {
  public:

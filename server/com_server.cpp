@@ -1,8 +1,6 @@
 #include "com_server.h"
 
 #include "class_factory.h"
-#include "win/ansi.h"
-#include "win/bstr.h"
 #include "win/com_error.h"
 #include "win/object_count.h"
 
@@ -54,12 +52,6 @@ ITypeLib* ComServer::TypeLib() {
     Check(LoadTypeLibEx(path, REGKIND_NONE, typeLib_.Put()));
   }
   return typeLib_.Get();
-}
-
-std::string ComServer::ServerName() {
-  Bstr name;
-  Check(TypeLib()->GetDocumentation(-1, name.Put(), nullptr, nullptr, nullptr));
-  return name.ToAnsi();
 }
 
 void ComServer::AddFactory(std::unique_ptr<ClassFactory> factory) {

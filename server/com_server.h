@@ -1,8 +1,8 @@
 #pragma once
 // The COM server of OstrelAddIn.dll: one per process, made at library start-up.
 // It holds the type library (loaded from the DLL's own file when the first
-// factory is made), the server name taken from it, the class factories
-// (newest first) and the count of references to them.
+// factory is made), the class factories (newest first) and the count of
+// references to them.
 #include <windows.h>
 #include <oaidl.h>
 
@@ -30,8 +30,6 @@ class ComServer {
   std::string ModulePath() const;
   // The embedded type library, loaded on first use and kept until shutdown.
   ITypeLib* TypeLib();
-  // The type library's name: "PvOutlook".
-  std::string ServerName();
 
   // Adds a factory in front of the others.
   void AddFactory(std::unique_ptr<ClassFactory> factory);

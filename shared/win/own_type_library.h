@@ -5,6 +5,8 @@
 // registry is consulted.
 #include <oaidl.h>
 
+#include <string>
+
 #include "win/com_ptr.h"
 
 namespace pravel {
@@ -13,5 +15,10 @@ namespace pravel {
 ComPtr<ITypeLib> LoadOwnTypeLibrary();
 // The type information for one GUID of that library (an interface or coclass).
 ComPtr<ITypeInfo> OwnTypeInfo(const GUID& guid);
+
+// A class's ProgID as a type library names it: the library's name, ".", the
+// coclass's name ("PvOutlook.ToolsOptionsPage"). Raises ComError when the
+// library has no such class.
+std::string ProgIdOf(ITypeLib* library, REFCLSID clsid);
 
 }  // namespace pravel

@@ -20,6 +20,7 @@
 #include "send_rules.h"
 #include "settings.h"
 #include "statistics.h"
+#include "win/ansi.h"
 
 int main(int argc, char** argv) {
   if (argc != 3 && !(argc == 4 && std::string(argv[3]) == "rules")) return 2;
@@ -40,16 +41,14 @@ int main(int argc, char** argv) {
     }
     pravel::statistics::Reset();
   }
-  pravel::ComPtr<IUnknown> control;
-  pravel::ComPtr<IUnknown> rulesControl;
-  if (FAILED(pravel::CreateToolsOptionsPage(nullptr, IID_IUnknown, reinterpret_cast<void**>(control.Put())))) return 4;
-  if (FAILED(pravel::CreateRulesPage(nullptr, IID_IUnknown, reinterpret_cast<void**>(rulesControl.Put())))) return 4;
   {
     pravel::standin::OptionsDialog dialog;
-    dialog.AddPage("Pravel", control);
-    dialog.AddPage("Pravel Rules", rulesControl);
-    control.Reset();
-    rulesControl.Reset();
+    for (const pravel::PageClass& page : pravel::OptionsPages()) {
+      pravel::ComPtr<IUnknown> control;
+      if (FAILED(pravel::CreatePageControl(page, nullptr, IID_IUnknown, reinterpret_cast<void**>(control.Put()))))
+        return 4;
+      dialog.AddPage(pravel::WideToAnsi(page.title), control);
+    }
     dialog.Create(nullptr);
     if (rules) {
       // As a click on the second tab.

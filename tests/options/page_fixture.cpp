@@ -4,6 +4,7 @@
 
 #include <stdexcept>
 
+#include "PvOutlook_TLB.h"
 #include "page_control.h"
 #include "registry_util.h"
 #include "settings.h"
@@ -38,6 +39,24 @@ void Reset() {
 std::string LoadedFrom() { return ModuleFileName(GetModuleHandleA("OstrelAPI.dll")); }
 
 }  // namespace fake_engine
+
+namespace {
+
+HRESULT CreatePage(REFCLSID clsid, IUnknown* outer, REFIID iid, void** object) {
+  for (const PageClass& page : OptionsPages())
+    if (IsEqualCLSID(*page.clsid, clsid)) return CreatePageControl(page, outer, iid, object);
+  throw std::runtime_error("no such page in the table");
+}
+
+}  // namespace
+
+HRESULT CreateToolsOptionsPage(IUnknown* outer, REFIID iid, void** object) {
+  return CreatePage(CLSID_ToolsOptionsPage, outer, iid, object);
+}
+
+HRESULT CreateRulesPage(IUnknown* outer, REFIID iid, void** object) {
+  return CreatePage(CLSID_RulesPage, outer, iid, object);
+}
 
 void SetSettings(const char* archiveType, const char* note, DWORD type) {
   DeleteTree(HKEY_LOCAL_MACHINE, settings::kKeyPath);

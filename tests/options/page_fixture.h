@@ -24,6 +24,11 @@ void Reset();
 std::string LoadedFrom();
 }  // namespace fake_engine
 
+// The controls of the two pages, as their class factories create them from
+// the table of pages.
+HRESULT CreateToolsOptionsPage(IUnknown* outer, REFIID iid, void** object);
+HRESULT CreateRulesPage(IUnknown* outer, REFIID iid, void** object);
+
 // A fresh settings key holding the given values; null leaves a value out.
 void SetSettings(const char* archiveType, const char* note, DWORD type = REG_SZ);
 std::optional<std::string> StoredArchiveType();
