@@ -12,7 +12,7 @@
 namespace pravel {
 
 TToolsOptionsPage::TToolsOptionsPage(FormOwner& owner, IDispatch& control)
-    : PageForm(kToolsOptionsPageLayout, owner),
+    : PageForm(kToolsOptionsPageLayout, kToolsOptionsPagePolicyLine, owner),
       PageInterfaces(control),
       ArchiveTypes(Control("ArchiveTypes")),
       Button1(Control("Button1")),
@@ -31,17 +31,16 @@ TToolsOptionsPage* TToolsOptionsPage::FromWindow(HWND window) {
 }
 
 void TToolsOptionsPage::Initialize() {
-  RegistryAccessor key = settings::Open(KEY_READ);
-  const std::string archiveType = key.ReadString(settings::kArchiveTypeValue);
-  const std::string note = key.ReadString(settings::kNoteValue);
+  const settings::InForce archiveType = settings::Read(settings::kArchiveType);
+  const settings::InForce note = settings::Read(settings::kNote);
   // The check box starts checked; changing its state by code counts as a
-  // click, so that a note value other than "yes" is stored as "no" here.
-  const bool checked = note == settings::kNoteOn;
+  // click, so that a note other than "yes" is stored as "no" here, unless a
+  // policy fixes it.
+  const bool checked = note.text == settings::kNoteOn;
   if (checked != (SendMessageA(Note, BM_GETCHECK, 0, 0) == BST_CHECKED)) {
     SendMessageA(Note, BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
     NoteClick(Note);
   }
-  key.CloseKey();
 
   SendMessageA(ArchiveTypes, CB_RESETCONTENT, 0, 0);
   const char* offered = GetCompressibleArchives();
@@ -50,24 +49,26 @@ void TToolsOptionsPage::Initialize() {
   SendMessageA(ArchiveTypes, CB_INSERTSTRING, 0, reinterpret_cast<LPARAM>(settings::kDontCompress));
 
   // Whole text, letter case ignored, first match: the list's exact search.
-  const std::string wanted = archiveType.empty() ? settings::kDefaultArchiveType : archiveType;
+  const std::string stored = archiveType.text.value_or("");
+  const std::string wanted = stored.empty() ? settings::kDefaultArchiveType : stored;
   LRESULT index = SendMessageA(ArchiveTypes, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
                                reinterpret_cast<LPARAM>(wanted.c_str()));
   // Selecting by code sends no change notification: opening stores no type.
   SendMessageA(ArchiveTypes, CB_SETCURSEL, index == CB_ERR ? 0 : index, 0);
+
+  ShowPolicy(archiveType, {ArchiveTypes});
+  ShowPolicy(note, {Note});
 }
 
 void TToolsOptionsPage::ArchiveTypesChange(HWND) {
-  if (!WriteAllowed()) return;
-  RegistryAccessor key = settings::Open(KEY_WRITE);
-  key.WriteString(settings::kArchiveTypeValue, SelectedText(ArchiveTypes));
+  Store(settings::kArchiveType,
+        [&] { settings::WriteUser(settings::kArchiveType, SelectedText(ArchiveTypes)); });
 }
 
 void TToolsOptionsPage::NoteClick(HWND) {
-  if (!WriteAllowed()) return;
-  RegistryAccessor key = settings::Open(KEY_WRITE);
   const bool checked = SendMessageA(Note, BM_GETCHECK, 0, 0) == BST_CHECKED;
-  key.WriteString(settings::kNoteValue, checked ? settings::kNoteOn : settings::kNoteOff);
+  Store(settings::kNote,
+        [&] { settings::WriteUser(settings::kNote, checked ? settings::kNoteOn : settings::kNoteOff); });
 }
 
 void TToolsOptionsPage::Button1Click(HWND) {

@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "send_rules.h"
+#include "settings.h"
 #include "win/com_error.h"
 
 namespace pravel {
@@ -46,7 +47,7 @@ std::string ShareSavedText(const statistics::Statistics& s) {
 }
 
 TRulesPage::TRulesPage(FormOwner& owner, IDispatch& control)
-    : PageForm(kRulesPageLayout, owner),
+    : PageForm(kRulesPageLayout, kRulesPagePolicyLine, owner),
       PageInterfaces(control),
       MinSaving(Control("MinSaving")),
       MinSavingUpDown(Control("MinSavingUpDown")),
@@ -74,6 +75,9 @@ TRulesPage* TRulesPage::FromWindow(HWND window) { return dynamic_cast<TRulesPage
 void TRulesPage::Initialize() {
   const rules::SendRules stored = rules::ReadSendRules();
   Loading loading(*this);
+  ShowPolicy(settings::Read(settings::kMinSaving), {MinSaving, MinSavingUpDown});
+  ShowPolicy(settings::Read(settings::kMinSize), {MinSize, MinSizeUpDown});
+  ShowPolicy(settings::Read(settings::kNever), {NeverTypes, MoreTypes});
   SendMessageA(MinSavingUpDown, UDM_SETRANGE32, 0, rules::kMaxMinSaving);
   SendMessageA(MinSizeUpDown, UDM_SETRANGE32, 0, static_cast<LPARAM>(rules::kMaxMinSize));
   SendMessageA(MinSaving, EM_LIMITTEXT, 2, 0);
@@ -143,14 +147,12 @@ std::optional<uint32_t> TRulesPage::TypedNumber(HWND field, uint32_t max) {
 
 void TRulesPage::MinSavingChange(HWND) {
   const auto percent = TypedNumber(MinSaving, rules::kMaxMinSaving);
-  if (!percent || !WriteAllowed()) return;
-  rules::WriteMinSaving(static_cast<int>(*percent));
+  if (percent) Store(settings::kMinSaving, [&] { rules::WriteMinSaving(static_cast<int>(*percent)); });
 }
 
 void TRulesPage::MinSizeChange(HWND) {
   const auto kilobytes = TypedNumber(MinSize, rules::kMaxMinSize);
-  if (!kilobytes || !WriteAllowed()) return;
-  rules::WriteMinSize(*kilobytes);
+  if (kilobytes) Store(settings::kMinSize, [&] { rules::WriteMinSize(*kilobytes); });
 }
 
 void TRulesPage::MinSavingExit(HWND) {
@@ -164,8 +166,7 @@ void TRulesPage::MinSizeExit(HWND) {
 }
 
 void TRulesPage::NeverTypesChange(HWND) {
-  if (!WriteAllowed()) return;
-  rules::WriteNever(NeverShown());
+  Store(settings::kNever, [&] { rules::WriteNever(NeverShown()); });
 }
 
 void TRulesPage::MoreTypesExit(HWND) { ShowNever(NeverShown()); }

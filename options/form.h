@@ -93,6 +93,10 @@ class Form {
   void Print(HDC dc) const;
 
  protected:
+  // A control made from its layout after those the form has; one that
+  // takes part in the tab order comes from the form's layout.
+  HWND AddControl(const ControlLayout& c);
+
   // WM_COMMAND from one of the form's controls.
   virtual void OnCommand(HWND control, int code) = 0;
   // WM_NOTIFY from one of them.

@@ -2,7 +2,6 @@
 
 #include <utility>
 
-#include "registry_probe.h"
 
 namespace pravel {
 
@@ -28,12 +27,21 @@ std::string PageForm::SelectedText(HWND comboBox) {
   return text;
 }
 
-bool PageForm::WriteAllowed() {
-  if (IsRegistryWritable()) return true;
-  const bool refusing = std::exchange(refusing_, true);
-  MessageBoxA(Handle(), kRefusalText, kRefusalCaption, MB_OK | MB_ICONERROR);
-  refusing_ = refusing;
-  return false;
+void PageForm::ShowPolicy(const settings::InForce& value, std::initializer_list<HWND> controls) {
+  const bool fixed = value.SetByPolicy();
+  for (HWND control : controls) EnableWindow(control, !fixed);
+  if (fixed && !policyLineWindow_) policyLineWindow_ = AddControl(policyLine_);
+}
+
+void PageForm::Store(const settings::Value& value, const std::function<void()>& write) {
+  if (settings::Read(value).SetByPolicy()) return;
+  try {
+    write();
+  } catch (const RegistryError&) {
+    const bool refusing = std::exchange(refusing_, true);
+    MessageBoxA(Handle(), kRefusalText, kRefusalCaption, MB_OK | MB_ICONERROR);
+    refusing_ = refusing;
+  }
 }
 
 void PageForm::OnCommand(HWND control, int code) {

@@ -5,7 +5,7 @@
 // IDispatch are the control's. What every page does with its controls is
 // here too: handlers connected to their controls' notifications, the text
 // of a selection, values put into controls without being taken for the
-// user's changes, and changes refused.
+// user's changes, settings a policy fixes, and changes stored or refused.
 #include <windows.h>
 
 #include <functional>
@@ -15,6 +15,7 @@
 
 #include "Outlook_TLB.h"
 #include "form.h"
+#include "settings.h"
 
 namespace pravel {
 
@@ -22,10 +23,15 @@ namespace pravel {
 inline constexpr char kRefusalText[] =
     "Administrative rights required. Please contact your system administrator for help.";
 inline constexpr char kRefusalCaption[] = "Unable to change Pravel setting";
+// The line a page shows when a policy fixes a setting on it.
+inline constexpr char kPolicyLineText[] = "Set by your administrator.";
 
 class PageForm : public Form {
  public:
-  using Form::Form;
+  // `policyLine` is the label that says a policy fixes a setting: it is made
+  // only when one does.
+  PageForm(const FormLayout& layout, const ControlLayout& policyLine, FormOwner& owner)
+      : Form(layout, owner), policyLine_(policyLine) {}
   // Reads the settings into the controls; raises when a setting cannot be
   // read (or, on opening, stored).
   virtual void Initialize() = 0;
@@ -68,9 +74,15 @@ class PageForm : public Form {
   // The text of the selected item of a drop-down list, "" without one.
   static std::string SelectedText(HWND comboBox);
 
-  // Whether a change may be stored; when not, shows the refusal. While its
-  // box is up, the field it took the focus from is not taken as left.
-  bool WriteAllowed();
+  // Shows the controls of a setting as the value in force allows: disabled,
+  // and the page's line shown, when a policy fixes it.
+  void ShowPolicy(const settings::InForce& value, std::initializer_list<HWND> controls);
+  // Stores a change of `value` by `write`, which writes the user's own key,
+  // unless a policy fixes the value (it may have come since the page
+  // opened). A write the user's key refuses shows the refusal, and nothing
+  // is stored; while its box is up, the field it took the focus from is not
+  // taken as left.
+  void Store(const settings::Value& value, const std::function<void()>& write);
 
  private:
   void OnCommand(HWND control, int code) final;
@@ -81,6 +93,8 @@ class PageForm : public Form {
     std::function<void(HWND)> handler;
   };
   std::vector<Connection> events_;
+  const ControlLayout& policyLine_;
+  HWND policyLineWindow_ = nullptr;
   bool loading_ = false;
   bool refusing_ = false;
 };

@@ -98,12 +98,12 @@ TEST(AtlHost, HostsThePageByItsProgId) {
   atl.Close();
   PumpMessages(100);
   EXPECT_EQ(ObjectCount() - before, 0);
-  DeleteTree(HKEY_LOCAL_MACHINE, settings::kKeyPath);
+  DeleteSettings();
 }
 
 TEST(AtlHost, HostsTheRulesPageByItsProgId) {
   SetSettings("ZIP", "yes");
-  SetString(HKEY_LOCAL_MACHINE, settings::kKeyPath, rules::kMinSizeValue, "48");
+  SetString(HKEY_CURRENT_USER, settings::kKeyPath, rules::kMinSizeValue, "48");
   const long before = ObjectCount();
   RegisteredRulesPageClass registered;
   AtlHostWindow atl;
@@ -132,12 +132,12 @@ TEST(AtlHost, HostsTheRulesPageByItsProgId) {
   atl.Close();
   PumpMessages(100);
   EXPECT_EQ(ObjectCount() - before, 0);
-  DeleteTree(HKEY_LOCAL_MACHINE, settings::kKeyPath);
+  DeleteSettings();
 }
 
 TEST(AtlHost, TypingIntoTheRulesPage) {
   SetSettings("ZIP", "yes");
-  SetString(HKEY_LOCAL_MACHINE, settings::kKeyPath, rules::kMinSavingValue, "20");
+  SetString(HKEY_CURRENT_USER, settings::kKeyPath, rules::kMinSavingValue, "20");
   RegisteredRulesPageClass registered;
   AtlHostWindow atl;
   ASSERT_TRUE(atl.Loaded());
@@ -163,10 +163,10 @@ TEST(AtlHost, TypingIntoTheRulesPage) {
     SetFocus(saving);
     SendMessageA(saving, EM_SETSEL, 0, -1);
     press({'9'});
-    EXPECT_EQ(GetString(HKEY_LOCAL_MACHINE, settings::kKeyPath, rules::kMinSavingValue), "9");
+    EXPECT_EQ(StoredRule(rules::kMinSavingValue), "9");
     press({'5'});
     EXPECT_EQ(TextOf(saving), "90");
-    EXPECT_EQ(GetString(HKEY_LOCAL_MACHINE, settings::kKeyPath, rules::kMinSavingValue), "90");
+    EXPECT_EQ(StoredRule(rules::kMinSavingValue), "90");
     press({VK_SHIFT, VK_HOME});
     press({VK_DELETE});
     EXPECT_EQ(TextOf(saving), "");
@@ -177,7 +177,7 @@ TEST(AtlHost, TypingIntoTheRulesPage) {
     for (WORD key : {WORD(VK_OEM_PERIOD), WORD('J'), WORD('P'), WORD('G'), WORD(VK_OEM_1), WORD('T'), WORD('I'),
                      WORD('F'), WORD(VK_SPACE), WORD('A'), WORD(VK_OEM_PERIOD), WORD('B')})
       press({key});
-    EXPECT_EQ(GetString(HKEY_LOCAL_MACHINE, settings::kKeyPath, rules::kNeverValue), "jpg,tif");
+    EXPECT_EQ(StoredRule(rules::kNeverValue), "jpg,tif");
     SetFocus(page->Control("Reset"));
     PumpMessages(50);
     EXPECT_EQ(TextOf(page->Control("MoreTypes")), "tif");
@@ -185,7 +185,7 @@ TEST(AtlHost, TypingIntoTheRulesPage) {
   }
   atl.Close();
   PumpMessages(100);
-  DeleteTree(HKEY_LOCAL_MACHINE, settings::kKeyPath);
+  DeleteSettings();
 }
 
 }  // namespace

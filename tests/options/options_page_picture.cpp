@@ -1,8 +1,10 @@
 // Shows the "Pravel" page in the stand-in's options dialog, with the real
 // engine, for a picture: options_page_picture RECT_FILE SECONDS [rules]
-// writes the dialog's screen rectangle ("left top width height") into
-// RECT_FILE, keeps the dialog open for SECONDS and closes it. With "rules"
-// the dialog shows the "Pravel Rules" tab, with a few rules set.
+// [policy] writes the dialog's screen rectangle ("left top width height")
+// into RECT_FILE, keeps the dialog open for SECONDS and closes it. With
+// "rules" the dialog shows the "Pravel Rules" tab, with a few rules set of
+// the user's own; with "policy" an administrator's policy fixes the archive
+// type (TGZ) and the minimum saving (20 %).
 // scripts/options-picture.sh takes the pictures in docs/options-page.md.
 #include <windows.h>
 #include <ole2.h>
@@ -11,6 +13,7 @@
 #include <commctrl.h>
 
 #include <fstream>
+#include <set>
 #include <string>
 
 #include "OstrelAPI.h"
@@ -23,8 +26,11 @@
 #include "win/ansi.h"
 
 int main(int argc, char** argv) {
-  if (argc != 3 && !(argc == 4 && std::string(argv[3]) == "rules")) return 2;
-  const bool rules = argc == 4;
+  if (argc < 3) return 2;
+  const std::set<std::string> options(argv + 3, argv + argc);
+  const bool rules = options.count("rules") != 0;
+  const bool policy = options.count("policy") != 0;
+  if (options.size() != static_cast<size_t>(rules) + static_cast<size_t>(policy)) return 2;
   if (FAILED(OleInitialize(nullptr))) return 3;
   LoadPlugIns();
   pravel::OptionsPageStartup();
@@ -38,6 +44,12 @@ int main(int argc, char** argv) {
       pravel::rules::WriteMinSaving(10);
       pravel::rules::WriteMinSize(4);
       pravel::rules::WriteNever(std::vector<std::string>{"jpg", "png", "zip", "mp4", "iso"});
+    }
+    if (policy) {
+      pravel::registry::Key fixed = pravel::registry::Key::Create(
+          HKEY_LOCAL_MACHINE, pravel::settings::kPolicyKeyPath, KEY_SET_VALUE);
+      fixed.WriteString(pravel::settings::kArchiveTypeValue, "TGZ");
+      fixed.WriteString(pravel::settings::kMinSavingValue, "20");
     }
     pravel::statistics::Reset();
   }
@@ -73,9 +85,9 @@ int main(int argc, char** argv) {
       Sleep(10);
     }
   }
-  // The prefix's tests find the rules as a fresh registration leaves them: unset.
-  for (const char* name : {pravel::rules::kMinSavingValue, pravel::rules::kMinSizeValue, pravel::rules::kNeverValue})
-    RegDeleteKeyValueA(HKEY_LOCAL_MACHINE, pravel::settings::kKeyPath, name);
+  // The prefix's tests find no user's choice and no policy.
+  pravel::registry::DeleteTree(HKEY_CURRENT_USER, pravel::settings::kKeyPath);
+  pravel::registry::DeleteTree(HKEY_LOCAL_MACHINE, pravel::settings::kPolicyKeyPath);
   FreePlugIns();
   OleUninitialize();
   return 0;

@@ -59,26 +59,24 @@ HRESULT CreateRulesPage(IUnknown* outer, REFIID iid, void** object) {
 }
 
 void SetSettings(const char* archiveType, const char* note, DWORD type) {
-  DeleteTree(HKEY_LOCAL_MACHINE, settings::kKeyPath);
+  DeleteSettings();
   HKEY key;
-  RegCreateKeyExA(HKEY_LOCAL_MACHINE, settings::kKeyPath, 0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr);
+  RegCreateKeyExA(HKEY_CURRENT_USER, settings::kKeyPath, 0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr);
   RegCloseKey(key);
-  if (archiveType) SetString(HKEY_LOCAL_MACHINE, settings::kKeyPath, settings::kArchiveTypeValue, archiveType, type);
-  if (note) SetString(HKEY_LOCAL_MACHINE, settings::kKeyPath, settings::kNoteValue, note, type);
+  if (archiveType) SetString(HKEY_CURRENT_USER, settings::kKeyPath, settings::kArchiveTypeValue, archiveType, type);
+  if (note) SetString(HKEY_CURRENT_USER, settings::kKeyPath, settings::kNoteValue, note, type);
 }
 
 std::optional<std::string> StoredArchiveType() {
-  return GetString(HKEY_LOCAL_MACHINE, settings::kKeyPath, settings::kArchiveTypeValue);
+  return GetString(HKEY_CURRENT_USER, settings::kKeyPath, settings::kArchiveTypeValue);
 }
 
-std::optional<std::string> StoredNote() {
-  return GetString(HKEY_LOCAL_MACHINE, settings::kKeyPath, settings::kNoteValue);
-}
+std::optional<std::string> StoredNote() { return GetString(HKEY_CURRENT_USER, settings::kKeyPath, settings::kNoteValue); }
 
 DWORD StoredType(const char* name) {
   DWORD type = REG_NONE;
   HKEY key;
-  if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, settings::kKeyPath, 0, KEY_READ, &key) != ERROR_SUCCESS) return REG_NONE;
+  if (RegOpenKeyExA(HKEY_CURRENT_USER, settings::kKeyPath, 0, KEY_READ, &key) != ERROR_SUCCESS) return REG_NONE;
   if (RegQueryValueExA(key, name, nullptr, &type, nullptr, nullptr) != ERROR_SUCCESS) type = REG_NONE;
   RegCloseKey(key);
   return type;
@@ -227,8 +225,6 @@ void RulesPageUnderTest::Tick(const std::string& type, bool ticked) const {
 
 void RulesPageUnderTest::Click(const char* name) const { SendMessageA((*this)[name], BM_CLICK, 0, 0); }
 
-std::optional<std::string> StoredRule(const char* name) {
-  return GetString(HKEY_LOCAL_MACHINE, settings::kKeyPath, name);
-}
+std::optional<std::string> StoredRule(const char* name) { return GetString(HKEY_CURRENT_USER, settings::kKeyPath, name); }
 
 }  // namespace pravel::test

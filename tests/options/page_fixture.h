@@ -29,11 +29,13 @@ std::string LoadedFrom();
 HRESULT CreateToolsOptionsPage(IUnknown* outer, REFIID iid, void** object);
 HRESULT CreateRulesPage(IUnknown* outer, REFIID iid, void** object);
 
-// A fresh settings key holding the given values; null leaves a value out.
+// Settings in no layer but the user's own key, which holds the given values;
+// null leaves a value out.
 void SetSettings(const char* archiveType, const char* note, DWORD type = REG_SZ);
+// The values in the user's own key, where the pages store them.
 std::optional<std::string> StoredArchiveType();
 std::optional<std::string> StoredNote();
-// The registry type of a settings value, REG_NONE when it is missing.
+// The registry type of a value in the user's own key, REG_NONE when it is missing.
 DWORD StoredType(const char* name);
 
 // Dispatches the thread's pending messages, for at least `ms` milliseconds.
@@ -90,7 +92,7 @@ class RulesPageUnderTest {
   void Click(const char* name) const;
 };
 
-// The rules as the settings key holds them; nothing when missing.
+// The rules as the user's own key holds them; nothing when missing.
 std::optional<std::string> StoredRule(const char* name);
 
 }  // namespace pravel::test
