@@ -1,10 +1,12 @@
 // The pages in a container nobody here wrote: Wine's ATL host window, which
-// creates the control by the ProgID in its title and activates it in place.
+// creates the control by the ProgID in its title and activates it in place
+// (atl_host.h).
 #include <gtest/gtest.h>
 #include <windows.h>
 #include <ole2.h>
 
 #include "Outlook_TLB.h"
+#include "atl_host.h"
 #include "dialog_keys.h"
 #include "page_class.h"
 #include "page_fixture.h"
@@ -16,39 +18,6 @@
 namespace pravel::test {
 namespace {
 
-using AtlAxWinInitFn = BOOL(WINAPI*)();
-using AtlAxGetControlFn = HRESULT(WINAPI*)(HWND, IUnknown**);
-
-// Wine's ATL host, as containers other than Outlook host a control: a window
-// of class AtlAxWin makes the control that its title names.
-struct AtlHostWindow {
-  AtlHostWindow() {
-    HMODULE atl = LoadLibraryA("atl.dll");
-    if (!atl) return;
-    init = reinterpret_cast<AtlAxWinInitFn>(reinterpret_cast<void*>(GetProcAddress(atl, "AtlAxWinInit")));
-    getControl = reinterpret_cast<AtlAxGetControlFn>(reinterpret_cast<void*>(GetProcAddress(atl, "AtlAxGetControl")));
-  }
-  ~AtlHostWindow() { Close(); }
-  bool Loaded() const { return init && getControl; }
-
-  // A host window of the page's size for `progId`, in a top-level window of its own.
-  HWND Host(const wchar_t* progId) {
-    top = CreateWindowExA(0, "Static", "ATL host", WS_POPUP | WS_VISIBLE, 0, 0, 500, 450, nullptr, nullptr, nullptr,
-                          nullptr);
-    return CreateWindowExW(0, L"AtlAxWin", progId, WS_CHILD | WS_VISIBLE, 10, 10, 411, 376, top, nullptr, nullptr,
-                           nullptr);
-  }
-  // Destroys the windows: the host releases its control.
-  void Close() {
-    if (top) DestroyWindow(top);
-    top = nullptr;
-  }
-
-  AtlAxWinInitFn init = nullptr;
-  AtlAxGetControlFn getControl = nullptr;
-  HWND top = nullptr;
-};
-
 TEST(AtlHost, HostsThePageByItsProgId) {
   fake_engine::Offer("ZIP,TAR,TGZ");
   SetSettings("TAR", "yes");
@@ -57,7 +26,7 @@ TEST(AtlHost, HostsThePageByItsProgId) {
 
   AtlHostWindow atl;
   ASSERT_TRUE(atl.Loaded());
-  ASSERT_TRUE(atl.init());
+  ASSERT_TRUE(atl.Init());
 
   HWND host = atl.Host(L"PvOutlook.ToolsOptionsPage");
   ASSERT_NE(host, nullptr);
@@ -108,8 +77,7 @@ TEST(AtlHost, HostsTheRulesPageByItsProgId) {
   RegisteredRulesPageClass registered;
   AtlHostWindow atl;
   ASSERT_TRUE(atl.Loaded());
-  // The host's window class is registered once per process, by the test above.
-  atl.init();
+  ASSERT_TRUE(atl.Init());
   HWND host = atl.Host(L"PvOutlook.RulesPage");
   ASSERT_NE(host, nullptr);
   PumpMessages(100);
@@ -141,7 +109,7 @@ TEST(AtlHost, TypingIntoTheRulesPage) {
   RegisteredRulesPageClass registered;
   AtlHostWindow atl;
   ASSERT_TRUE(atl.Loaded());
-  atl.init();
+  ASSERT_TRUE(atl.Init());
   HWND host = atl.Host(L"PvOutlook.RulesPage");
   ASSERT_NE(host, nullptr);
   PumpMessages(100);

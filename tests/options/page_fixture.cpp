@@ -124,6 +124,10 @@ Page::Page() {
   if (!form) throw std::runtime_error("the control's window is not a page");
 }
 
+Page::Page(HWND formWindow) : window(formWindow), form(TToolsOptionsPage::FromWindow(formWindow)) {
+  if (!form) throw std::runtime_error("the window is not a page");
+}
+
 HWND Page::Find(const std::string& text) const {
   for (HWND w = GetWindow(window, GW_CHILD); w; w = GetWindow(w, GW_HWNDNEXT))
     if (TextOf(w) == text) return w;
@@ -167,6 +171,10 @@ RulesPageUnderTest::RulesPageUnderTest() {
   if (!ole || FAILED(ole->GetWindow(&window))) throw std::runtime_error("the control has no window");
   form = TRulesPage::FromWindow(window);
   if (!form) throw std::runtime_error("the control's window is not the rules page");
+}
+
+RulesPageUnderTest::RulesPageUnderTest(HWND formWindow) : window(formWindow), form(TRulesPage::FromWindow(formWindow)) {
+  if (!form) throw std::runtime_error("the window is not the rules page");
 }
 
 std::vector<std::string> RulesPageUnderTest::Types() const {

@@ -52,6 +52,8 @@ class Page {
  public:
   // Raises what the creation raises.
   explicit Page();
+  // The page whose form window a container holds.
+  explicit Page(HWND formWindow);
 
   ComPtr<IUnknown> control;
   HWND window = nullptr;
@@ -73,6 +75,7 @@ class Page {
 class RulesPageUnderTest {
  public:
   explicit RulesPageUnderTest();
+  explicit RulesPageUnderTest(HWND formWindow);
 
   ComPtr<IUnknown> control;
   HWND window = nullptr;
