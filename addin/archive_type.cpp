@@ -6,6 +6,7 @@
 #include "settings.h"
 #include "text/comma_text.h"
 #include "win/ansi.h"
+#include "win/text.h"
 
 namespace pravel {
 
@@ -24,16 +25,9 @@ bool EngineOffers(const std::string& type) {
 }
 
 bool HasArchiveExtension(std::wstring_view name, std::string_view type) {
-  auto lower = [](std::wstring s) {
-    for (wchar_t& c : s) {
-      if (c >= L'A' && c <= L'Z') c = static_cast<wchar_t>(c - L'A' + L'a');
-    }
-    return s;
-  };
-  const size_t start = name.find_last_of(L"\\:");
-  const size_t dot = name.rfind(L'.');
-  if (dot == std::wstring_view::npos || (start != std::wstring_view::npos && dot < start)) return false;
-  return lower(std::wstring(name.substr(dot))) == lower(L"." + AnsiToWide(type));
+  const std::wstring_view part = FileNamePart(name);
+  if (part.find(L'.') == std::wstring_view::npos) return false;
+  return SameIgnoringAsciiCase(ExtensionOf(part), std::wstring_view(AnsiToWide(type)));
 }
 
 }  // namespace pravel

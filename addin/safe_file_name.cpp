@@ -64,11 +64,6 @@ std::wstring SafeFileName(std::wstring_view name) {
   return safe;
 }
 
-std::wstring_view FileNamePart(std::wstring_view path) {
-  const size_t separator = path.find_last_of(L"\\/:");
-  return separator == std::wstring_view::npos ? path : path.substr(separator + 1);
-}
-
 bool SameFileName(std::wstring_view a, std::wstring_view b) { return a.size() == b.size() && Upper(a) == Upper(b); }
 
 bool UniqueNames::Taken(const std::wstring& name) const {

@@ -18,10 +18,6 @@ namespace pravel {
 // item is named by its subject, which may well hold a colon or a slash.
 std::wstring SafeFileName(std::wstring_view name);
 
-// The part of a path after its last "\", "/" or ":". Only an attachment's
-// PathName is a path.
-std::wstring_view FileNamePart(std::wstring_view path);
-
 // Whether two names are one file's name: letter case ignored across
 // Unicode, as the file system compares them.
 bool SameFileName(std::wstring_view a, std::wstring_view b);

@@ -23,6 +23,7 @@
 #include "win/ansi.h"
 #include "win/com_error.h"
 #include "win/long_path.h"
+#include "win/text.h"
 #include "win/utf8.h"
 #include "win/trace.h"
 #include "work_copy.h"

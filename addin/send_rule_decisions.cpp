@@ -3,18 +3,13 @@
 #include <algorithm>
 
 #include "win/ansi.h"
+#include "win/text.h"
 
 namespace pravel {
 
 bool StaysByRule(std::wstring_view name, const rules::SendRules& rules) {
-  const size_t start = name.find_last_of(L"\\:");
-  const size_t dot = name.rfind(L'.');
-  if (dot == std::wstring_view::npos || (start != std::wstring_view::npos && dot < start)) return false;
-  std::wstring extension(name.substr(dot + 1));
+  const std::wstring extension = LowerAscii(ExtensionOf(name));
   if (extension.empty()) return false;
-  for (wchar_t& c : extension) {
-    if (c >= L'A' && c <= L'Z') c = static_cast<wchar_t>(c - L'A' + L'a');
-  }
   // The list's entries are lower case already.
   return std::any_of(rules.never.begin(), rules.never.end(),
                      [&](const std::string& entry) { return AnsiToWide(entry) == extension; });

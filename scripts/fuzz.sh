@@ -10,7 +10,7 @@
 # tests/fuzz/regressions/TARGET/ once it is fixed, so every test run tries it.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-targets=(coders parallel comma_text writers names)
+targets=(coders parallel comma_text writers names whole_path)
 
 if [ $# -gt 0 ] && [ "$1" != all ]; then
   if [[ ! " ${targets[*]} " =~ " $1 " ]]; then

@@ -22,8 +22,9 @@ packages=(
 )
 # Only the benchmark's chart needs these.
 bench_packages=(gnuplot-nox)
-# The fuzz build's compiler, with libFuzzer and the sanitizers' runtimes.
-fuzz_packages=(clang-14 libclang-rt-14-dev)
+# The fuzz build's compiler, with libFuzzer and the sanitizers' runtimes, and
+# libarchive, through which a target reads the archives back.
+fuzz_packages=(clang-14 libclang-rt-14-dev libarchive-dev)
 
 installed() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'ok installed'; }
 

@@ -45,12 +45,4 @@ std::string ExtractFilePath(std::string_view path) {
   return std::string(sep == kNone ? std::string_view{} : path.substr(0, sep + 1));
 }
 
-std::string LowerAscii(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return out;
-}
-
 }  // namespace pravel

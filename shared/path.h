@@ -21,7 +21,4 @@ std::string ExtractFileExt(std::string_view path);
 // The part up to and including the last "\" or ":".
 std::string ExtractFilePath(std::string_view path);
 
-// Lowers A to Z only, as the archive-extension match wants.
-std::string LowerAscii(std::string_view text);
-
 }  // namespace pravel

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "path.h"
+#include "win/text.h"
 #include "settings.h"
 
 namespace pravel::rules {

@@ -1,5 +1,6 @@
 #include "archive/archive_stream.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace ostrel {
@@ -13,6 +14,10 @@ constexpr size_t kDirectSize = 64 * 1024;
 ArchiveStream::ArchiveStream(OutputFile& file) : file_(file) { buffer_.reserve(kBufferSize); }
 
 void ArchiveStream::Write(const void* data, size_t size) {
+  if (start_.size() < kStartSize) {
+    const auto* bytes = static_cast<const uint8_t*>(data);
+    start_.insert(start_.end(), bytes, bytes + std::min(size, kStartSize - start_.size()));
+  }
   // Large pieces (file data read in big blocks) go to the file without a copy.
   if (size >= kDirectSize || buffer_.size() + size > kBufferSize) Flush();
   if (size >= kDirectSize) {
@@ -25,6 +30,10 @@ void ArchiveStream::Write(const void* data, size_t size) {
 }
 
 void ArchiveStream::Patch(uint64_t offset, const void* data, size_t size) {
+  if (offset < start_.size()) {
+    const auto at = static_cast<size_t>(offset);
+    std::memcpy(start_.data() + at, data, std::min(size, start_.size() - at));
+  }
   if (offset >= flushed_) {
     std::memcpy(buffer_.data() + (offset - flushed_), data, size);
     return;
@@ -36,6 +45,7 @@ void ArchiveStream::Patch(uint64_t offset, const void* data, size_t size) {
 }
 
 void ArchiveStream::Rewind(uint64_t offset) {
+  if (offset < start_.size()) start_.resize(static_cast<size_t>(offset));
   if (offset >= flushed_) {
     buffer_.resize(static_cast<size_t>(offset - flushed_));
     return;

@@ -22,10 +22,16 @@ class ArchiveStream final : public ByteSink {
   void Rewind(uint64_t offset);
   void Flush();
 
+  // The archive's first bytes as they stand, patches included: up to
+  // kStartSize, what a reader looks at to tell the format.
+  static constexpr size_t kStartSize = 512;
+  const std::vector<uint8_t>& Start() const { return start_; }
+
  private:
   OutputFile& file_;
   std::vector<uint8_t> buffer_;
   uint64_t flushed_ = 0;  // bytes in the file, all before the buffer's
+  std::vector<uint8_t> start_;
 };
 
 }  // namespace ostrel

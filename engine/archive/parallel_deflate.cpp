@@ -121,8 +121,11 @@ class ZipRun final : public ByteSink {
       piece.index = next_;
       piece.offset = nextOffset_;
       Chunk& chunk = *piece.chunk;
-      // Stored data needs no history.
-      chunk.history = level_ == 0 ? 0 : static_cast<size_t>(std::min<uint64_t>(kHistory, nextOffset_));
+      // Stored data needs no history for its matches, but the check that the
+      // file stays as it was needs some: the bytes before the chunk, read
+      // again with it, must be the ones the chunk before read.
+      const size_t history = level_ == 0 ? kReadOverlap : kHistory;
+      chunk.history = static_cast<size_t>(std::min<uint64_t>(history, nextOffset_));
       chunk.last = nextOffset_ + size == file.size();
       chunk.input.Resize(chunk.history + size);
       if (chunk.last) {
@@ -152,7 +155,9 @@ class ZipRun final : public ByteSink {
     } else if (chunk.history > 0 &&
                (chunk.history > tail_.size() ||
                 std::memcmp(chunk.input.data(), tail_.data() + tail_.size() - chunk.history, chunk.history) != 0)) {
-      // Its matches would point at bytes the reader of the archive never gets.
+      // The file is being rewritten in place: the entry would join two
+      // versions, and a coded chunk's matches would point at bytes the
+      // reader of the archive never gets.
       throw ArchiveError("file changed while being read: " + file.name());
     }
     if (raw_ && chunk.form == ChunkForm::kCoded) {
@@ -172,7 +177,7 @@ class ZipRun final : public ByteSink {
     }
     crc_ = static_cast<uint32_t>(crc32_combine(crc_, chunk.crc, static_cast<z_off_t>(chunk.Size())));
     consumed_ += chunk.Size();
-    if (level_ != 0) KeepTail(chunk);
+    KeepTail(chunk);
     if (chunk.last) EndEntry(piece.offset == 0 ? &chunk : nullptr, file);
     cache_.chunks.Give(std::move(piece.chunk));
   }

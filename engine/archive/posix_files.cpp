@@ -4,11 +4,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <string_view>
 #include <utility>
 #include <vector>
+
+#include "archive/entry_names.h"
 
 namespace ostrel {
 namespace {
@@ -68,10 +71,19 @@ class PosixReader final : public Reader {
   std::string path_;
 };
 
+// The part after the last "/". A backslash, which a Linux name may hold, is
+// a folder separator to Windows extractors ("..\..\evil.txt" would land outside
+// the folder extracted into): it becomes "_", as Windows refuses it in a name.
+std::string EntryName(const std::string& path) {
+  std::string name = path.substr(path.rfind('/') + 1);
+  std::replace(name.begin(), name.end(), '\\', '_');
+  return name;
+}
+
 class PosixInput final : public InputFile {
  public:
   PosixInput(std::string path, const struct stat& st)
-      : InputFile(path.substr(path.rfind('/') + 1), static_cast<uint64_t>(st.st_size), st.st_mtime),
+      : InputFile(EntryName(path), static_cast<uint64_t>(st.st_size), st.st_mtime),
         path_(std::move(path)) {}
   std::unique_ptr<Reader> Open() const override {
     struct stat st;
@@ -159,6 +171,11 @@ FileList OpenPosixInputs(const std::vector<std::string>& paths) {
       }
     }
     seen.push_back(id);
+  }
+  // Extracted on Windows, the second would take the first one's place.
+  if (const auto same = FindSameNames(files)) {
+    errno = EEXIST;
+    Fail("another file has the same name as " + paths[same->first] + ":", paths[same->second]);
   }
   return files;
 }

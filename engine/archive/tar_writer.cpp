@@ -5,6 +5,8 @@
 #include <cstring>
 #include <string>
 
+#include "archive/entry_names.h"
+
 namespace ostrel {
 namespace {
 
@@ -16,13 +18,6 @@ constexpr uint64_t kMaxOctal11 = 077777777777;  // what 11 octal digits hold
 constexpr size_t kReadSize = 256 * 1024;
 
 using Header = std::array<char, kBlock>;
-
-bool IsAscii(const std::string& s) {
-  for (unsigned char c : s) {
-    if (c >= 0x80) return false;
-  }
-  return true;
-}
 
 // `digits` octal digits and a terminating zero.
 void PutOctal(char* field, size_t digits, uint64_t value) {
@@ -80,6 +75,9 @@ class TarWriter {
     const std::string ustarName = UstarName(file.name());
     if (!nameFits || !sizeFits || !timeFits) {
       std::string records;
+      // pax records are UTF-8 unless they say otherwise: bsdtar refuses a
+      // path that does not decode (a native name in another encoding).
+      if (!nameFits && !IsUtf8(file.name())) AddRecord(records, "hdrcharset", "BINARY");
       if (!nameFits) AddRecord(records, "path", file.name());
       if (!sizeFits) AddRecord(records, "size", std::to_string(file.size()));
       if (!timeFits) AddRecord(records, "mtime", std::to_string(file.mtime()));

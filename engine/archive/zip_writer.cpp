@@ -2,9 +2,12 @@
 
 #include <cstring>
 #include <limits>
+#include <string>
 
 #include "archive/bytes.h"
 #include "archive/dos_time.h"
+#include "archive/entry_names.h"
+#include "archive/tar_lookalike.h"
 
 namespace ostrel {
 namespace {
@@ -22,32 +25,16 @@ constexpr uint32_t kArchiveAttribute = 0x20;
 
 constexpr uint16_t kZip64Tag = 0x0001;
 constexpr uint16_t kTimestampTag = 0x5455;
+// An extra field that readers skip (no format claims the ID): only its length
+// counts, when the archive's start must move.
+constexpr uint16_t kPaddingTag = 0xD935;
 
-bool IsAscii(const std::string& s) {
-  for (unsigned char c : s) {
-    if (c >= 0x80) return false;
-  }
-  return true;
-}
-
-// Well-formed UTF-8: shortest forms only, no surrogates, nothing past U+10FFFF.
-bool IsUtf8(const std::string& s) {
-  for (size_t i = 0; i < s.size();) {
-    const auto c = static_cast<unsigned char>(s[i]);
-    const size_t n = c < 0x80 ? 1 : (c & 0xE0) == 0xC0 ? 2 : (c & 0xF0) == 0xE0 ? 3 : (c & 0xF8) == 0xF0 ? 4 : 0;
-    if (n == 0 || i + n > s.size()) return false;
-    uint32_t code = n == 1 ? c : c & (0x7F >> n);
-    for (size_t k = 1; k < n; ++k) {
-      const auto t = static_cast<unsigned char>(s[i + k]);
-      if ((t & 0xC0) != 0x80) return false;
-      code = code << 6 | (t & 0x3F);
-    }
-    static constexpr uint32_t kLeast[] = {0, 0, 0x80, 0x800, 0x10000};
-    if (code < kLeast[n] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return false;
-    i += n;
-  }
-  return true;
-}
+// The first local header's padding field: its whole size (0 for none) and
+// the value of its last byte.
+struct Padding {
+  uint16_t size = 0;
+  uint8_t last = 0;
+};
 
 struct Entry {
   uint64_t headerOffset = 0;
@@ -56,7 +43,10 @@ struct Entry {
 
 class ZipContainer final : public EntrySink {
  public:
-  ZipContainer(const FileList& files, ArchiveStream& out) : files_(files), out_(out), entries_(files.size()) {}
+  // With a padding, the first entry must come out as `first` says: the
+  // padding was chosen for its header.
+  ZipContainer(const FileList& files, ArchiveStream& out, Padding padding = {}, const EncodedEntry* first = nullptr)
+      : files_(files), out_(out), entries_(files.size()), padding_(padding), first_(first) {}
 
   void BeginEntry(size_t index) override {
     current_ = index;
@@ -64,7 +54,7 @@ class ZipContainer final : public EntrySink {
     if (file.name().size() > kMax16) throw ArchiveError("name too long: " + file.name());
     Entry& entry = entries_[index];
     entry.headerOffset = out_.Position();
-    WriteBytes(LocalHeader(file, entry));
+    WriteBytes(LocalHeader(file, entry, PaddingOf(index)));
     dataStart_ = out_.Position();
   }
 
@@ -75,10 +65,38 @@ class ZipContainer final : public EntrySink {
   void EndEntry(const EncodedEntry& data) override {
     if (out_.Position() - dataStart_ != data.compressedSize)
       throw ArchiveError("entry data does not match its size: " + files_[current_]->name());
+    if (current_ == 0 && first_ &&
+        (data.method != first_->method || data.crc32 != first_->crc32 || data.compressedSize != first_->compressedSize))
+      throw ArchiveError("file changed while being read: " + files_[0]->name());
     Entry& entry = entries_[current_];
     entry.data = data;
-    const LittleEndian header = LocalHeader(*files_[current_], entry);
+    const LittleEndian header = LocalHeader(*files_[current_], entry, PaddingOf(current_));
     out_.Patch(entry.headerOffset, header.bytes().data(), header.size());
+  }
+
+  const EncodedEntry& First() const { return entries_.front().data; }
+
+  // A padding after which the first 512 bytes are the first local header's
+  // alone and do not pass for a TAR header. A header of up to 507 bytes is
+  // padded to 512, and the field's last byte is what may change; a longer
+  // one gets the field's 4 bytes, then 5 or 6, which its length fields
+  // count. Each change raises the sums by 1 or 2 and leaves
+  // the checksum field as it is, so of three tries at most two pass: one for
+  // the unsigned sum, one for the signed.
+  Padding PaddingAgainstTar() const {
+    const InputFile& file = *files_.front();
+    const Entry& entry = entries_.front();
+    const size_t plain = LocalHeader(file, entry, {}).size();
+    const bool toTheEnd = plain + 5 <= kTarHeaderSize;
+    Padding padding{static_cast<uint16_t>(toTheEnd ? kTarHeaderSize - plain : 4), 0};
+    for (int tries = 0; tries < 2 && PassesTarChecksum(LocalHeader(file, entry, padding).bytes().data()); ++tries) {
+      if (toTheEnd) {
+        ++padding.last;
+      } else {
+        ++padding.size;
+      }
+    }
+    return padding;
   }
 
   void Finish() {
@@ -125,8 +143,12 @@ class ZipContainer final : public EntrySink {
  private:
   static uint32_t Clamp32(uint64_t v) { return v < kMax32 ? static_cast<uint32_t>(v) : kMax32; }
 
+  // The extended timestamp is signed by its definition, but bsdtar and 7z read
+  // it unsigned: a time before 1970 came out as 2096. Outside 1970 to 2038
+  // the DOS time alone stands, clamped to its years, which every reader
+  // takes alike.
   static bool HasUnixTime(const InputFile& file) {
-    return file.mtime() >= std::numeric_limits<int32_t>::min() && file.mtime() <= std::numeric_limits<int32_t>::max();
+    return file.mtime() >= 0 && file.mtime() <= std::numeric_limits<int32_t>::max();
   }
 
   // Any ZIP64 record for this entry, in its local or its central header.
@@ -145,13 +167,21 @@ class ZipContainer final : public EntrySink {
     return !IsAscii(file.name()) && IsUtf8(file.name()) ? kFlagUtf8 : 0;
   }
 
+  Padding PaddingOf(size_t index) const { return index == 0 ? padding_ : Padding{}; }
+
   // The header's layout depends only on what is known before the data (the
-  // name, the size, the time), so the final one can overwrite the first.
-  LittleEndian LocalHeader(const InputFile& file, const Entry& entry) const {
+  // name, the size, the time, the padding), so the final one can overwrite
+  // the first.
+  LittleEndian LocalHeader(const InputFile& file, const Entry& entry, Padding padding) const {
     const bool zip64 = file.size() >= kMax32;
     LittleEndian extra;
     if (zip64) extra.U16(kZip64Tag).U16(16).U64(file.size()).U64(entry.data.compressedSize);
     if (HasUnixTime(file)) extra.U16(kTimestampTag).U16(5).Bytes("\x01").U32(static_cast<uint32_t>(file.mtime()));
+    if (padding.size) {
+      std::string bytes(padding.size - 4u, '\0');
+      if (!bytes.empty()) bytes.back() = static_cast<char>(padding.last);
+      extra.U16(kPaddingTag).U16(static_cast<uint16_t>(bytes.size())).Bytes(bytes);
+    }
     const DosTime dos = ToDosTime(file.mtime());
     return std::move(LittleEndian()
                          .U32(0x04034b50)
@@ -205,6 +235,8 @@ class ZipContainer final : public EntrySink {
   const FileList& files_;
   ArchiveStream& out_;
   std::vector<Entry> entries_;
+  const Padding padding_;
+  const EncodedEntry* const first_;
   size_t current_ = 0;
   uint64_t dataStart_ = 0;
 };
@@ -212,9 +244,21 @@ class ZipContainer final : public EntrySink {
 }  // namespace
 
 void WriteZip(const FileList& files, ArchiveStream& out, EntryPipeline& pipeline) {
-  ZipContainer container(files, out);
-  pipeline.Run(files, container);
-  container.Finish();
+  ZipContainer plain(files, out);
+  pipeline.Run(files, plain);
+  plain.Finish();
+  const std::vector<uint8_t>& start = out.Start();
+  if (start.size() < kTarHeaderSize || !PassesTarChecksum(start.data())) return;
+  // A sound ZIP that bsdtar would list as a TAR: it happens to about one
+  // archive in thousands whose start is compressed data. The archive is
+  // written again with the first local header padded, since the bytes after
+  // it must move and what is written cannot be read back; the files are read
+  // again, and the first must give what its header was padded for.
+  const EncodedEntry first = plain.First();
+  ZipContainer padded(files, out, plain.PaddingAgainstTar(), &first);
+  out.Rewind(0);
+  pipeline.Run(files, padded);
+  padded.Finish();
 }
 
 }  // namespace ostrel

@@ -2,7 +2,8 @@
 // The ZIP container: local headers, the central directory and the end
 // records, with ZIP64 records exactly where a size, an offset or the entry
 // count does not fit the classic fields. The entries' data comes from an
-// EntryPipeline.
+// EntryPipeline. The archive's first 512 bytes never pass for a TAR header
+// (tar_lookalike.h): when they would, the first local header is padded.
 #include "archive/archive_stream.h"
 #include "archive/entry_pipeline.h"
 

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "dll/profile.h"
+#include "win/text.h"
 
 namespace ostrel {
 namespace {
@@ -17,20 +18,11 @@ constexpr std::array<const char*, kBestLevel + 1> kLevelNames{
     "Store (no compression)", "Fastest", "Very fast", "Fast", "Moderate",
     "Balanced",               "Normal",  "Good",      "Very good", "Best (slowest)"};
 
-char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
-
-bool SameIgnoringCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i)
-    if (Upper(a[i]) != Upper(b[i])) return false;
-  return true;
-}
-
 }  // namespace
 
 std::optional<ProfileType> FindProfileType(std::string_view name) {
   for (const ProfileType& type : kTypes)
-    if (SameIgnoringCase(name, type.name)) return type;
+    if (pravel::SameIgnoringAsciiCase(std::string_view(name), std::string_view(type.name))) return type;
   return std::nullopt;
 }
 

@@ -4,6 +4,7 @@
 
 #include <optional>
 
+#include "archive/entry_names.h"
 #include "archive/format.h"
 #include "archive/merge.h"
 #include "dll/plugins.h"
@@ -22,6 +23,11 @@ void MergeFiles(const std::string& archivePath, const std::string& fileList, con
   // Every file is looked at before anything is written, so that a missing
   // one costs no temporary archive.
   const FileList files = OpenWinInputs(paths);
+  // Extracted, the second would take the first one's place.
+  if (const auto same = FindSameNames(files))
+    throw ArchiveError("another file has the same name as " + paths[same->first] + ": " + paths[same->second] +
+                           " (error " + std::to_string(ERROR_ALREADY_EXISTS) + ")",
+                       ERROR_ALREADY_EXISTS);
   const int level = ReadCompressionLevel(FormatName(*format), profile);
   std::unique_ptr<OutputFile> out = CreateWinOutput(archivePath);
   // 0 is what the add-in passes: the engine's own workers. Another number

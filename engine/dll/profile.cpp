@@ -5,17 +5,14 @@
 #include <optional>
 
 #include "win/registry_key.h"
+#include "win/text.h"
 
 namespace ostrel {
 namespace {
 
 // Type names are case-insensitive; the key uses their upper-case form.
 std::string KeyPath(const std::string& archiveType, const std::string& profile) {
-  std::string type = archiveType;
-  for (char& c : type) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return std::string(kProfilesKey) + "\\" + profile + "\\" + type;
+  return std::string(kProfilesKey) + "\\" + profile + "\\" + pravel::UpperAscii(archiveType);
 }
 
 }  // namespace

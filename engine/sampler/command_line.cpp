@@ -2,16 +2,14 @@
 
 #include <algorithm>
 
+#include "win/text.h"
+
 namespace ostrel::sampler {
 namespace {
 
 constexpr char kReportOption[] = "--report";
 
-bool IsSampleCommand(const std::string& word) {
-  std::string lower = word;
-  for (char& c : lower) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-  return lower == "sample";
-}
+bool IsSampleCommand(const std::string& word) { return pravel::LowerAscii(word) == "sample"; }
 
 }  // namespace
 

@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "text/comma_text.h"
-#include "win/system_message.h"
+#include "win/text.h"
 
 namespace ostrel::sampler {
 namespace {

@@ -11,7 +11,7 @@
 #include "sampler/sample_run.h"
 #include "sampler/sample_set.h"
 #include "sampler/sampler_window.h"
-#include "sampler/work_folder.h"
+#include "sampler/sample_folder.h"
 
 namespace ostrel::sampler {
 namespace {
@@ -38,7 +38,7 @@ class Reporter {
 };
 
 int WriteReport(const Reporter& reporter, const EngineLibrary& engine, const std::vector<std::string>& types,
-                const SamplerOptions& options, const WorkFolder& work) {
+                const SamplerOptions& options, const SampleFolder& work) {
   const SampleFiles files =
       CollectFiles(options.files.empty() ? WriteSampleSet(work.Path() + "Sample set") : options.files);
   std::vector<SampleResult> results;
@@ -80,7 +80,7 @@ int RunSampler(const std::vector<std::string>& args) {
   if (types.empty()) return reporter.Fail(kExitFailed, "The archive engine offers no archive types to compare.");
 
   try {
-    const WorkFolder work;
+    const SampleFolder work;
     if (options.reportPath) return WriteReport(reporter, *engine, types, options, work);
     ShowSamplerWindow({engine->Functions(), options.enginePath, types, options.files, work.Path()});
     return kExitDone;

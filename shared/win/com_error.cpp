@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <new>
 
-#include "win/system_message.h"
+#include "win/text.h"
 
 namespace pravel {
 namespace {

@@ -28,6 +28,7 @@
 #include "temp_dir.h"
 #include "win/ansi.h"
 #include "win/handles.h"
+#include "win/text.h"
 #include "window_driver.h"
 
 namespace pravel::test {

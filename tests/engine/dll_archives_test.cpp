@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <set>
 
 #include "OstrelAPI.h"
 #include "dll_test_util.h"
@@ -37,8 +38,10 @@ void MergeEach(const std::string& out, const std::string& set, const std::vector
   }
 }
 
-// The files directly in `folder`, by their UTF-8 paths: sample names may be
-// in any script.
+// The files directly in `folder`, by their UTF-8 paths (sample names may be
+// in any script), sorted; one equal to an earlier one in ASCII letter case
+// is left out, as the tools' check leaves it out: the engine refuses two such
+// files (Wine's view of a Unix folder may hold "label.html" and "Label.html").
 std::vector<std::string> FilesOf(const std::string& folder) {
   std::vector<std::string> files;
   WIN32_FIND_DATAW entry;
@@ -49,7 +52,14 @@ std::vector<std::string> FilesOf(const std::string& folder) {
       files.push_back(folder + "\\" + pravel::WideToUtf8(entry.cFileName));
   } while (FindNextFileW(search.Get(), &entry));
   std::sort(files.begin(), files.end());
-  return files;
+  std::set<std::string> seen;
+  std::vector<std::string> kept;
+  for (const std::string& file : files) {
+    std::string upper = file;
+    for (char& c : upper) c = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+    if (seen.insert(upper).second) kept.push_back(file);
+  }
+  return kept;
 }
 
 TEST(ArchivesForTools, Fixtures) {

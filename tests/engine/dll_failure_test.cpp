@@ -52,6 +52,16 @@ pravel::FileHandle Open(const std::string& path, DWORD access, DWORD share) {
 
 std::string One(const std::string& path) { return pravel::WriteCommaText({path}); }
 
+// Two different files below the folder, at `first` and `second` ("d1\\a.txt").
+std::string TwoOfOneName(const TempDir& d, const std::string& first, const std::string& second) {
+  std::vector<std::string> paths;
+  for (const std::string& name : {first, second}) {
+    CreateDirectoryA((d.path() + name.substr(0, name.find('\\'))).c_str(), nullptr);
+    paths.push_back(d.Write(name, name));
+  }
+  return pravel::WriteCommaText(paths);
+}
+
 const Failure kFailures[] = {
     {"empty list", [](const TempDir&, auto&) { return std::string(); }, ERROR_INVALID_PARAMETER},
     {"only blanks", [](const TempDir&, auto&) { return std::string("  \t "); }, ERROR_INVALID_PARAMETER},
@@ -91,6 +101,29 @@ const Failure kFailures[] = {
        return pravel::WriteCommaText({a, d.path() + "TWICE.TXT"});
      },
      ERROR_INVALID_PARAMETER},
+    // Extracted, one would take the other's place: the names are compared
+    // as Windows compares them, whatever the volume they come from.
+    {"two files of one name in two folders",
+     [](const TempDir& d, auto&) { return TwoOfOneName(d, "d1\\a.txt", "d2\\a.txt"); }, ERROR_ALREADY_EXISTS},
+    {"two files of one name in two folders, in a TAR",
+     [](const TempDir& d, auto&) { return TwoOfOneName(d, "d1\\a.txt", "d2\\a.txt"); }, ERROR_ALREADY_EXISTS,
+     "attachment.tar"},
+    {"two files of one name in another letter case, in two folders",
+     [](const TempDir& d, auto&) { return TwoOfOneName(d, "d1\\a.txt", "d2\\A.TXT"); }, ERROR_ALREADY_EXISTS},
+    {"two files of one name in another letter case, in two folders, in a TAR",
+     [](const TempDir& d, auto&) { return TwoOfOneName(d, "d1\\a.txt", "d2\\A.TXT"); }, ERROR_ALREADY_EXISTS,
+     "attachment.tar"},
+    // Wine's view of a Unix folder holds both.
+    {"two files of one name in another letter case, in one folder",
+     [](const TempDir&, auto&) {
+       return pravel::WriteCommaText({FaultFile("case\\label.html"), FaultFile("case\\Label.html")});
+     },
+     ERROR_ALREADY_EXISTS, "attachment.zip", "case"},
+    {"two files of one name in another letter case, in one folder, in a TAR",
+     [](const TempDir&, auto&) {
+       return pravel::WriteCommaText({FaultFile("case\\label.html"), FaultFile("case\\Label.html")});
+     },
+     ERROR_ALREADY_EXISTS, "attachment.tar", "case"},
     {"a FIFO", [](const TempDir&, auto&) { return One(FaultFile("fifo")); }, ERROR_INVALID_PARAMETER},
     {"a device", [](const TempDir&, auto&) { return One("Z:\\dev\\zero"); }, ERROR_INVALID_PARAMETER},
     {"a dangling link", [](const TempDir&, auto&) { return One(FaultFile("dangling")); }, ERROR_FILE_NOT_FOUND},

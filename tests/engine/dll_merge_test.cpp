@@ -159,16 +159,21 @@ TEST_F(EngineMerge, AFileListedTwiceIsRefused) {
   EXPECT_FALSE(pravel::test::FileExists(archive));
 }
 
-// Where letter case makes two files (a Unix folder as Wine shows it), both
-// go in: only one file named twice is refused.
-TEST_F(EngineMerge, TwoFilesWhoseNamesDifferOnlyInCaseBothEnter) {
+// Where letter case makes two files (a Unix folder as Wine shows it), they
+// are two files, not one named twice: refused as two of one name, since one
+// would replace the other when the archive is extracted on Windows.
+TEST_F(EngineMerge, TwoFilesWhoseNamesDifferOnlyInCaseAreTwoFilesOfOneName) {
   const char* faultFiles = std::getenv("OSTREL_FAULT_FILES");
   if (!faultFiles) GTEST_SKIP() << "OSTREL_FAULT_FILES names the folder that holds both";
   std::string folder = std::string("Z:") + faultFiles + "/case/";
   for (char& c : folder) c = c == '/' ? '\\' : c;
   const std::string archive = dir_.path() + "attachment.zip";
-  ASSERT_TRUE(test::Merge(archive, {folder + "label.html", folder + "Label.html"}));
-  EXPECT_EQ(test::Names(archive), (std::vector<std::string>{"label.html", "Label.html"}));
+  const std::string files = pravel::WriteCommaText({folder + "label.html", folder + "Label.html"});
+  LoadPlugIns();
+  EXPECT_EQ(CreateMergedArchive(archive.c_str(), 0, files.c_str(), "Shell"), 0);
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ALREADY_EXISTS));
+  FreePlugIns();
+  EXPECT_FALSE(pravel::test::FileExists(archive));
 }
 
 }  // namespace

@@ -61,6 +61,19 @@ def extra_fields(extra):
     return fields
 
 
+def one_per_windows_name(names):
+    """The names in order, each one equal to an earlier one in ASCII letter
+    case left out: the engine refuses two such files (a Unix folder may hold
+    "label.html" and "Label.html"), since one would replace the other when
+    the archive is extracted on Windows."""
+    seen, kept = set(), []
+    for n in names:
+        if n.encode().upper() not in seen:
+            seen.add(n.encode().upper())
+            kept.append(n)
+    return kept
+
+
 def compare_names(archive, tool, got, names, ordered):
     if ordered and got != names:
         fail(archive, f"{tool} names {got} != {names}")
@@ -115,8 +128,12 @@ def check_zip_structure(archive, source, names, ordered):
                 fail(archive, f"{i.filename!r}: method {i.compress_type}")
             fields = extra_fields(i.extra)
             ut = fields.get(0x5455)
-            if ut is None or ut[0] & 1 == 0 or struct.unpack("<i", ut[1:5])[0] != int(st.st_mtime):
+            # Only from 1970 to 2038: readers take the field unsigned.
+            unix_time = 0 <= int(st.st_mtime) <= 0x7FFFFFFF
+            if unix_time and (ut is None or ut[0] & 1 == 0 or struct.unpack("<i", ut[1:5])[0] != int(st.st_mtime)):
                 fail(archive, f"{i.filename!r}: extended timestamp {ut!r}, mtime {int(st.st_mtime)}")
+            if not unix_time and ut is not None:
+                fail(archive, f"{i.filename!r}: extended timestamp {ut!r} for mtime {int(st.st_mtime)}")
             if i.date_time != expected_dos_time(int(st.st_mtime)):
                 fail(archive, f"{i.filename!r}: DOS time {i.date_time}")
             needs64 = i.file_size >= MAX32 or i.compress_size >= MAX32 or i.header_offset >= MAX32
@@ -131,7 +148,7 @@ def check_zip_structure(archive, source, names, ordered):
                 fail(archive, f"{i.filename!r}: local header name {local_name!r}")
             if method != i.compress_type or crc != i.CRC or flags != i.flag_bits:
                 fail(archive, f"{i.filename!r}: local header differs from the central one")
-            if 0x5455 not in local_extra or (0x0001 in local_extra) != (i.file_size >= MAX32):
+            if (0x5455 in local_extra) != unix_time or (0x0001 in local_extra) != (i.file_size >= MAX32):
                 fail(archive, f"{i.filename!r}: local extra fields {sorted(local_extra)}")
         end = raw.rfind(b"PK\x05\x06")
         has64 = end >= 20 and raw[end - 20 : end - 16] == b"PK\x06\x07"
@@ -230,7 +247,7 @@ def main():
         with open(args.names, encoding="utf-8") as f:
             names = [line.rstrip("\n") for line in f if line.strip()]
     else:
-        names = sorted(n for n in os.listdir(source) if os.path.isfile(os.path.join(source, n)))
+        names = one_per_windows_name(sorted(n for n in os.listdir(source) if os.path.isfile(os.path.join(source, n))))
     ordered = bool(args.names)
     os.makedirs(out, exist_ok=True)
     archives = [os.path.join(out, f"{name}.{ext}") for ext in ("zip", "tar", "tgz")]

@@ -82,17 +82,6 @@ TEST(SafeFileName, UnpairedSurrogatesBecomeUnderscores) {
   }
 }
 
-TEST(FileNamePart, OnlyAPathIsCut) {
-  const struct {
-    const wchar_t* in;
-    const wchar_t* out;
-  } cases[] = {
-      {L"C:\\Docs\\report.doc", L"report.doc"}, {L"..\\..\\up.txt", L"up.txt"}, {L"a/b/c.txt", L"c.txt"},
-      {L"D:c.txt", L"c.txt"},                    {L"folder\\", L""},              {L"plain.txt", L"plain.txt"},
-  };
-  for (const auto& c : cases) EXPECT_EQ(FileNamePart(c.in), c.out) << WideToUtf8(c.in);
-}
-
 TEST(UniqueNames, AppendUnderscoresWhileTheNameIsTaken) {
   test::TempDir dir;
   const std::wstring folder = AnsiToWide(dir.path());

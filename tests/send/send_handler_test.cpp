@@ -214,7 +214,8 @@ TEST_F(SendHandler, TwoAttachmentsOfOneNameBothReachTheArchive) {
   Send(item.Get());
   ASSERT_EQ(item->Attachments().size(), 1u);
   EXPECT_EQ(item->Attachments()[0].fileName, "attachment.zip");
-  // The later one is handled first and keeps the name.
+  // The later one is handled first and keeps the name. The work copies'
+  // names differ in more than letter case, which the engine would refuse.
   Publish(item.Get(), "same_names", {{"A.TXT", "latest"}, {"a.txt_", "later"}, {"a.txt__", "earlier"}});
 }
 

@@ -44,10 +44,5 @@ TEST(PathParts, FileNameAndExtension) {
   EXPECT_EQ(ExtractFilePath("report.doc"), "");
 }
 
-TEST(PathParts, LowerAsciiChangesOnlyAToZ) {
-  EXPECT_EQ(LowerAscii(".ZiP"), ".zip");
-  EXPECT_EQ(LowerAscii("\xC4\xD6_Z@[`"), "\xC4\xD6_z@[`");
-}
-
 }  // namespace
 }  // namespace pravel

@@ -89,6 +89,7 @@ struct Attempt {
   std::unique_ptr<SmallVolume> volume;  // unmounted before the folder goes
   bool oneThread = false;               // the fault depends on the order of reads
   bool skip = false;                    // the fault cannot be made here
+  int level = 6;                        // of ZIP and TGZ
 };
 
 struct Fault {
@@ -101,6 +102,17 @@ struct Fault {
 std::string Big(const test::TempFolder& f, const std::string& name) {
   WriteAll(f / name, test::Incompressible(600 * 1024));
   return f / name;
+}
+
+// Two different files at `first` and `second` below the folder.
+std::vector<std::string> TwoOfOneName(const test::TempFolder& f, const std::string& first, const std::string& second) {
+  std::vector<std::string> paths;
+  for (const std::string& name : {first, second}) {
+    std::filesystem::create_directories(std::filesystem::path(f / name).parent_path());
+    WriteAll(f / name, name);
+    paths.push_back(f / name);
+  }
+  return paths;
 }
 
 const Fault kFaults[] = {
@@ -129,7 +141,15 @@ const Fault kFaults[] = {
        a.paths = {p};
        a.afterListing = [p] { std::filesystem::remove(p); };
      }},
-    {"a file is rewritten in place while it is read", 0, "changed",
+    // Stored (level 0), ZIP's chunks carry no history for their matches, and
+    // the two versions joined passed with a valid CRC.
+    {"a file is rewritten in place while it is read, stored", 0, "changed",
+     [](Attempt& a) {
+       a.made.push_back(std::make_unique<RewrittenFile>("rewritten.txt", 600 * 1024, 300 * 1024));
+       a.oneThread = true;
+       a.level = 0;
+     }},
+    {"a file is rewritten in place while it is read, compressed", 0, "changed",
      [](Attempt& a) {
        a.made.push_back(std::make_unique<RewrittenFile>("rewritten.txt", 600 * 1024, 300 * 1024));
        a.oneThread = true;
@@ -157,6 +177,13 @@ const Fault kFaults[] = {
        std::filesystem::create_symlink(a.folder / "a.txt", a.folder / "link to a.txt");
        a.paths = {a.folder / "a.txt", a.folder / "link to a.txt"};
      }},
+    // Extracted on Windows, one would take the other's place.
+    {"two files of one name in two folders", EEXIST, "same name",
+     [](Attempt& a) { a.paths = TwoOfOneName(a.folder, "d1/a.txt", "d2/a.txt"); }},
+    {"two files of one name in another letter case, in one folder", EEXIST, "same name",
+     [](Attempt& a) { a.paths = TwoOfOneName(a.folder, "d1/a.txt", "d1/A.TXT"); }},
+    {"two files of one name in another letter case, in two folders", EEXIST, "same name",
+     [](Attempt& a) { a.paths = TwoOfOneName(a.folder, "d1/a.txt", "d2/A.TXT"); }},
     {"the target's folder does not exist", ENOENT, "cannot create",
      [](Attempt& a) {
        WriteAll(a.folder / "a.txt", "a");
@@ -204,7 +231,7 @@ TEST(EngineFaults, FailLeaveNothingKeepTheTargetAndSayTheCause) {
           for (auto& f : a.made) files.push_back(std::move(f));
           if (a.afterListing) a.afterListing();
           auto out = CreatePosixOutput(path);
-          WriteArchive(format, files, 6, *out, a.oneThread ? nullptr : test::Workers());
+          WriteArchive(format, files, a.level, *out, a.oneThread ? nullptr : test::Workers());
         } catch (const ArchiveError& e) {
           failed = true;
           EXPECT_EQ(e.error(), fault.error) << what << ": " << e.what();

@@ -48,6 +48,9 @@ TEST(TarHeaders, UsePaxOnlyForWhatUstarCannotHold) {
        "00000000003"},
       {"UTF-8 name", test::MemoryFile("Pr\xc3\xa4sentation.txt", "abc"), "26 path=Pr\xc3\xa4sentation.txt\n",
        "Pr__sentation.txt", "00000000003"},
+      // pax records are UTF-8 unless they say otherwise.
+      {"name not UTF-8", test::MemoryFile("Pr\xe4sentation.txt", "abc"),
+       "21 hdrcharset=BINARY\n25 path=Pr\xe4sentation.txt\n", "Pr_sentation.txt", "00000000003"},
       {"largest ustar size", test::ZeroFile("big", 077777777777), "", "big", "77777777777"},
       {"size past ustar", test::ZeroFile("bigger", 077777777777 + 1), "19 size=8589934592\n", "bigger",
        "00000000000"},
