@@ -132,9 +132,11 @@ else
     msiexec_package /x "$build/demo/remove.log"
   }
 fi
-trap 'remove >/dev/null 2>&1 || true' EXIT
-# A user with no choice of their own, unless --type or --note make one.
-wine_run reg delete "$settings" /f >/dev/null 2>&1 || true
+# A user with no choice of their own, unless --type or --note make one; it is
+# forgotten at the end, so that each run starts afresh.
+forget() { wine_run reg delete "$settings" /f >/dev/null 2>&1 || true; }
+trap 'forget; remove >/dev/null 2>&1 || true' EXIT
+forget
 [ -z "$type" ] || wine_run reg add "$settings" /ve /d "$type" /f >/dev/null
 [ -z "$note" ] || wine_run reg add "$settings" /v note /d "$note" /f >/dev/null
 echo
@@ -183,5 +185,6 @@ fi
 
 echo
 trap - EXIT
+forget
 remove || exit 1
 exit $status
