@@ -4,8 +4,10 @@
 //   ostrel-bench --corpus DIR --engine OSTREL-MERGE [--rounds N] [--work DIR]
 //                [--out DIR] [--name NAME] [--label TEXT]
 //                [--wine-run WINE-RUN --windows ARCH=BUILD...] [--send]
-//                [--memory MIB]
+//                [--memory MIB] [--files COUNT]
 // Writes OUT/NAME.csv and OUT/NAME.md (and OUT/NAME-send.csv with --send).
+// --files adds a set of COUNT small files in one folder, made from the many
+// set, merged natively and through the DLLs, for what each file costs.
 // Times are medians; "x zip -6" is the ratio to zip -6's time in the same
 // round (its median), or to zip -6's size. The engine's Windows DLL is timed
 // inside its process by bench-dll (Wine's start-up is not counted), as is a
@@ -15,6 +17,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -24,6 +27,8 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <optional>
+#include <set>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -42,6 +47,7 @@ struct Options {
   int rounds = 7;
   bool send = false;
   int memoryMib = 0;
+  int files = 0;
 };
 
 struct Set {
@@ -121,6 +127,15 @@ Set LoadSet(const std::string& corpus, const std::string& name, const fs::path& 
     if (e.is_regular_file()) set.names.push_back(e.path().filename().string());
   }
   std::sort(set.names.begin(), set.names.end());
+  // Two names that differ only in letter case are one file to a recipient on
+  // Windows, and the engine refuses to merge them: the later one is left out,
+  // for every archiver alike.
+  std::set<std::string> keys;
+  std::erase_if(set.names, [&](const std::string& n) {
+    std::string key = n;
+    for (char& c : key) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return !keys.insert(key).second;
+  });
   std::ofstream list(work / (name + ".lst"), std::ios::binary);
   for (const std::string& n : set.names) {
     set.paths.push_back((set.dir / n).string());
@@ -201,6 +216,18 @@ std::vector<Tool> Tools(const Options& o) {
   return tools;
 }
 
+// One run of `tool` on `set`, its times as the tool reports them when it
+// times itself inside its process.
+Sample RunTool(const Tool& tool, const Set& set, const fs::path& out) {
+  const bench::Measured m = bench::Run(tool.command(set, out.string()));
+  if (m.exitCode != 0) throw std::runtime_error(tool.name + " failed on " + set.name);
+  if (!tool.inside) return Sample{m.wallMs, m.cpuMs, 0, m.peakKb};
+  const std::vector<std::string> lines = Lines(m.out);
+  if (lines.empty()) throw std::runtime_error(tool.name + " reported nothing");
+  const auto v = Values(lines.back());
+  return Sample{v.at("wall_ms"), v.at("cpu_ms"), 0, static_cast<long>(v.at("peak_kb"))};
+}
+
 // Each of unzip -t, bsdtar (list and extract) and 7z t reads the archive.
 std::string CheckArchive(const std::string& archive) {
   std::vector<std::string> failed;
@@ -250,15 +277,7 @@ std::vector<Row> MeasureSet(const Options& o, const Set& set, const std::vector<
       const fs::path out = OutputOf(work, tools[t], t);
       fs::remove_all(out);
       if (IsCopy(tools[t])) fs::create_directories(out);
-      const bench::Measured m = bench::Run(tools[t].command(set, out.string()));
-      if (m.exitCode != 0) throw std::runtime_error(tools[t].name + " failed on " + set.name);
-      Sample s{m.wallMs, m.cpuMs, 0, m.peakKb};
-      if (tools[t].inside) {
-        const std::vector<std::string> lines = Lines(m.out);
-        if (lines.empty()) throw std::runtime_error(tools[t].name + " reported nothing");
-        const auto v = Values(lines.back());
-        s = Sample{v.at("wall_ms"), v.at("cpu_ms"), 0, static_cast<long>(v.at("peak_kb"))};
-      }
+      Sample s = RunTool(tools[t], set, out);
       if (t == 0) zip6 = s.wallMs;
       s.ratio = s.wallMs / zip6;
       sizes[t] = SizeOf(out);
@@ -281,6 +300,73 @@ std::vector<Row> MeasureSet(const Options& o, const Set& set, const std::vector<
                        static_cast<long>(median([](const Sample& s) { return static_cast<double>(s.peakKb); }))});
     std::fprintf(stderr, "  %-6s %-34s %9.1f ms  x%.3f  size x%.4f  %s\n", set.name.c_str(), tools[t].name.c_str(),
                  rows.back().wallMs, rows.back().ratio, rows.back().sizeRatio, rows.back().check.c_str());
+  }
+  return rows;
+}
+
+// COUNT small files in one folder, each the head of one of the many set's
+// files (256 bytes to 4 KiB of it), named by a number and that file's
+// extension: names that short let the native run take all of them as
+// arguments.
+Set MakeFileCountSet(const Options& o, const Set& many) {
+  const std::string name = "files-" + std::to_string(o.files);
+  const fs::path dir = fs::path(o.work) / name;
+  fs::create_directories(dir);
+  std::vector<std::string> heads;
+  for (const std::string& p : many.paths) {
+    std::ifstream in(p, std::ios::binary);
+    std::string head(4096, '\0');
+    in.read(head.data(), static_cast<std::streamsize>(head.size()));
+    head.resize(static_cast<size_t>(in.gcount()));
+    heads.push_back(std::move(head));
+  }
+  for (int i = 0; i < o.files; ++i) {
+    const size_t from = static_cast<size_t>(i) % heads.size();
+    char number[16];
+    std::snprintf(number, sizeof number, "%05d", i);
+    std::ofstream out(dir / (number + fs::path(many.names[from]).extension().string()), std::ios::binary);
+    out << heads[from].substr(0, 256 + static_cast<size_t>(i) * 37 % 3841);
+  }
+  return LoadSet(o.work, name, o.work);
+}
+
+// The set of many files with our engine only: natively and through each DLL
+// on all cores, beside Wine's floor of only reading them. A round takes
+// seconds to minutes: at most 3 rounds, and no warm-up beyond the DLL's first
+// call in its process.
+std::vector<Row> MeasureFileCount(const Options& o, const Set& set, const std::vector<Tool>& tools) {
+  // Natively the names go relative to their folder: that many full paths
+  // would pass the command line's limit.
+  const Tool native{"ostrel", "all", true, false, [=](const Set& s, const std::string& out) {
+                      return std::vector<std::string>{"sh", "-c", "cd \"$1\" && exec \"$0\" -q \"$2\" *", o.engine,
+                                                      s.dir.string(), fs::absolute(out).string()};
+                    }};
+  std::vector<Tool> chosen = {native};
+  for (const Tool& t : tools) {
+    if (t.name.rfind("reading", 0) == 0 || t.name == "ostrel DLL i686 (Wine)" || t.name == "ostrel DLL x86_64 (Wine)")
+      chosen.push_back(t);
+  }
+  const fs::path work = fs::path(o.work) / (set.name + "-out");
+  fs::create_directories(work);
+  std::vector<Row> rows;
+  for (size_t t = 0; t < chosen.size(); ++t) {
+    const fs::path out = work / (std::to_string(t) + ".zip");
+    std::vector<Sample> samples;
+    for (int round = 0; round < std::min(o.rounds, 3); ++round) {
+      fs::remove_all(out);
+      samples.push_back(RunTool(chosen[t], set, out));
+    }
+    auto median = [&](auto field) {
+      std::vector<double> v;
+      for (const Sample& s : samples) v.push_back(field(s));
+      return Median(v);
+    };
+    rows.push_back(Row{set.name, chosen[t].name, chosen[t].threads, chosen[t].ours ? CheckArchive(out.string()) : "",
+                       median([](const Sample& s) { return s.wallMs; }),
+                       median([](const Sample& s) { return s.cpuMs; }), 0, SizeOf(out), 0,
+                       static_cast<long>(median([](const Sample& s) { return static_cast<double>(s.peakKb); }))});
+    std::fprintf(stderr, "  %-12s %-34s %9.1f ms  %s\n", set.name.c_str(), chosen[t].name.c_str(),
+                 rows.back().wallMs, rows.back().check.c_str());
   }
   return rows;
 }
@@ -356,8 +442,8 @@ std::string Today() {
   return text;
 }
 
-void Write(const Options& o, const std::vector<Set>& sets, const std::vector<Row>& rows,
-           const std::vector<Row>& memory, const std::vector<SendRow>& sends) {
+void Write(const Options& o, const std::vector<Set>& sets, const std::vector<Row>& rows, const Set* counted,
+           const std::vector<Row>& countedRows, const std::vector<Row>& memory, const std::vector<SendRow>& sends) {
   fs::create_directories(o.out);
   const std::string cores = std::to_string(UsableCores());
   const std::string label = o.label.empty() ? cores + " cores" : o.label;
@@ -369,6 +455,14 @@ void Write(const Options& o, const std::vector<Set>& sets, const std::vector<Row
       std::snprintf(line, sizeof line, "%s,%s,\"%s\",%s,%.1f,%.1f,%.3f,%llu,%.4f,%ld,%s\n", cores.c_str(),
                     r.set.c_str(), r.tool.c_str(), r.threads.c_str(), r.wallMs, r.cpuMs, r.ratio,
                     static_cast<unsigned long long>(r.size), r.sizeRatio, r.peakKb, r.check.c_str());
+      csv << line;
+    }
+    // Without zip -6 on that set, no multiples of its.
+    for (const Row& r : countedRows) {
+      char line[512];
+      std::snprintf(line, sizeof line, "%s,%s,\"%s\",%s,%.1f,%.1f,,%llu,,%ld,%s\n", cores.c_str(), r.set.c_str(),
+                    r.tool.c_str(), r.threads.c_str(), r.wallMs, r.cpuMs, static_cast<unsigned long long>(r.size),
+                    r.peakKb, r.check.c_str());
       csv << line;
     }
   }
@@ -395,6 +489,22 @@ void Write(const Options& o, const std::vector<Set>& sets, const std::vector<Row
       }
       std::snprintf(line, sizeof line, "| %s | %s | %.1f | %.1f | %.3f | %s | %s | %s |\n", r.tool.c_str(),
                     r.threads.c_str(), r.wallMs, r.cpuMs, r.ratio, size, peak, r.check.empty() ? "" : r.check.c_str());
+      md << line;
+    }
+    md << "\n";
+  }
+  if (counted) {
+    char head[200];
+    std::snprintf(head, sizeof head, "**%s** (%zu files in one folder, %.1f MB; %d rounds, without a warm-up)\n\n",
+                  counted->name.c_str(), counted->names.size(), counted->bytes / 1e6, std::min(o.rounds, 3));
+    md << head;
+    md << "| tool | threads | time ms | CPU ms | peak MiB | unzip -t, bsdtar, 7z t |\n|---|---|---:|---:|---:|---|\n";
+    for (const Row& r : countedRows) {
+      char line[320];
+      char peak[32] = "";
+      if (r.size) std::snprintf(peak, sizeof peak, "%.1f", r.peakKb / 1024.0);
+      std::snprintf(line, sizeof line, "| %s | %s | %.1f | %.1f | %s | %s |\n", r.tool.c_str(), r.threads.c_str(),
+                    r.wallMs, r.cpuMs, peak, r.check.c_str());
       md << line;
     }
     md << "\n";
@@ -457,6 +567,8 @@ Options Parse(int argc, char** argv) {
       o.send = true;
     } else if (a == "--memory") {
       o.memoryMib = std::atoi(next().c_str());
+    } else if (a == "--files") {
+      o.files = std::max(0, std::atoi(next().c_str()));
     } else {
       throw std::runtime_error("unknown argument " + a);
     }
@@ -485,9 +597,15 @@ int main(int argc, char** argv) {
       const std::vector<Row> r = MeasureSet(o, set, tools);
       rows.insert(rows.end(), r.begin(), r.end());
     }
+    std::optional<Set> counted;
+    std::vector<Row> countedRows;
+    if (o.files > 0) {
+      counted = MakeFileCountSet(o, sets[2]);
+      countedRows = MeasureFileCount(o, *counted, tools);
+    }
     const std::vector<Row> memory = o.memoryMib > 0 ? MeasureMemory(o, sets[1]) : std::vector<Row>{};
     const std::vector<SendRow> sends = o.send && !o.windows.empty() ? MeasureSends(o, sets) : std::vector<SendRow>{};
-    Write(o, sets, rows, memory, sends);
+    Write(o, sets, rows, counted ? &*counted : nullptr, countedRows, memory, sends);
     fs::remove_all(o.work);
     return 0;
   } catch (const std::exception& e) {

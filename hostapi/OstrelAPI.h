@@ -28,13 +28,17 @@ OSTREL_API const char* __stdcall GetCompressibleArchives();
 // system code page, as for every caller that passes 0); bits 8 to 15 may
 // name the number of threads that compress (OstrelMergeThreads), 0 being
 // one per processor the process may run on; the archive's bytes are the same
-// for every number. Each name enters the archive exactly, in UTF-8; two
-// files whose names are equal with letter case ignored (as Windows compares
-// them: "a.txt" and "A.TXT" from two folders) are refused with
-// ERROR_ALREADY_EXISTS, since extracting one would replace the other. `profile`
-// names the settings to apply ("Shell"). Non-zero on success; on failure
-// nothing is left at the archive path and a file that was there before is
-// kept, and GetLastError gives the cause.
+// for every number. Any other bit is refused (0, ERROR_INVALID_PARAMETER), so
+// that a request the engine does not know is never silently dropped. An empty
+// item at the end of the list ("a.txt," as "a.txt, ") names nothing. Each
+// name enters the archive exactly, in UTF-8, as Windows names the file that
+// its path opens: "a.txt." and "a.txt " enter as "a.txt". Paths may be longer
+// than MAX_PATH. Two files whose names are equal with letter case ignored (as
+// Windows compares them: "a.txt" and "A.TXT" from two folders) are refused
+// with ERROR_ALREADY_EXISTS, since extracting one would replace the other.
+// `profile` names the settings to apply ("Shell"). Non-zero on success; on
+// failure nothing is left at the archive path and a file that was there
+// before is kept, and GetLastError gives the cause.
 OSTREL_API int32_t __stdcall CreateMergedArchive(const char* archivePath, int32_t flags, const char* files,
                                                  const char* profile);
 

@@ -2,6 +2,7 @@
 // What an archive of ours holds, read back from its file: for the command
 // line's listing.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,15 +13,16 @@ namespace ostrel {
 struct ListedEntry {
   std::string name;  // UTF-8
   uint64_t size = 0;
-  // Bytes of the entry's data in the archive; for TAR and TGZ (whose tar is
-  // compressed as a whole), the same as `size`.
-  uint64_t packedSize = 0;
+  // Bytes of the entry's data in the archive: for TAR the same as `size`;
+  // none for TGZ, whose tar is compressed as a whole.
+  std::optional<uint64_t> packedSize;
   std::string method;  // "deflate", "store", "tar"
   int64_t mtime = 0;
 };
 
-// Reads the ZIP central directory, or the tar headers (pax ones too) of a TAR
-// or TGZ, of the archive at `path`. Throws ArchiveError.
+// Reads the archive at `path` as its format's lister does: the ZIP central
+// directory, or the tar headers (pax ones too) of a TAR or of a TGZ's
+// gunzipped tar. Throws ArchiveError, also for a file of another format.
 std::vector<ListedEntry> ListArchive(ArchiveFormat format, const std::string& path);
 
 }  // namespace ostrel

@@ -2,17 +2,11 @@
 
 #include <array>
 
+#include "archive/format.h"
 #include "dll/profile.h"
-#include "win/text.h"
 
 namespace ostrel {
 namespace {
-
-constexpr std::array kTypes{
-    ProfileType{"ZIP", true, "Each file in a ZIP archive is deflated at this level."},
-    ProfileType{"TAR", false, "TAR archives hold their files as they are: there is nothing to compress."},
-    ProfileType{"TGZ", true, "The whole TAR stream of a TGZ archive is gzipped at this level."},
-};
 
 constexpr std::array<const char*, kBestLevel + 1> kLevelNames{
     "Store (no compression)", "Fastest", "Very fast", "Fast", "Moderate",
@@ -20,17 +14,11 @@ constexpr std::array<const char*, kBestLevel + 1> kLevelNames{
 
 }  // namespace
 
-std::optional<ProfileType> FindProfileType(std::string_view name) {
-  for (const ProfileType& type : kTypes)
-    if (pravel::SameIgnoringAsciiCase(std::string_view(name), std::string_view(type.name))) return type;
-  return std::nullopt;
-}
-
 std::string ProfileTypeNames() {
   std::string names;
-  for (size_t i = 0; i < kTypes.size(); ++i) {
-    if (i) names += i + 1 == kTypes.size() ? " and " : ", ";
-    names += kTypes[i].name;
+  for (size_t i = 0; i < kAllFormats.size(); ++i) {
+    if (i) names += i + 1 == kAllFormats.size() ? " and " : ", ";
+    names += FormatName(kAllFormats[i]);
   }
   return names;
 }

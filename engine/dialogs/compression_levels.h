@@ -1,20 +1,11 @@
 #pragma once
-// What the profile dialog offers: the archive types that have settings, and
-// the named steps of the compression level.
-#include <optional>
+// What the profile dialog offers: the archive types, one for each of the
+// engine's formats (archive/format.h), and the named steps of the
+// compression level.
 #include <string>
-#include <string_view>
 
 namespace ostrel {
 
-struct ProfileType {
-  const char* name;       // as the engine lists it
-  bool compresses;        // false: the format stores its files as they are
-  const char* levelNote;  // what the level acts on
-};
-
-// The type whose name matches, letter case ignored.
-std::optional<ProfileType> FindProfileType(std::string_view name);
 // "ZIP, TAR and TGZ", for messages.
 std::string ProfileTypeNames();
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "OstrelAPI.h"
+#include "archive/format.h"
 #include "dialogs/compression_levels.h"
 #include "dialogs/dialog_owner.h"
 #include "dialogs/dialog_template.h"
@@ -18,7 +19,7 @@ constexpr WORD kLevelLabel = 100;
 constexpr WORD kLevelList = 101;
 
 struct ProfileEdit {
-  ProfileType type;
+  const FormatRow& type;
   std::string profile;
   int level;
 };
@@ -80,8 +81,8 @@ int32_t EditProfile(const char* archiveType, const char* profile) {
   const std::string typeName = archiveType ? archiveType : "";
   const std::string profileName = profile ? profile : "";
   HWND owner = DialogOwner();
-  const auto type = FindProfileType(typeName);
-  if (!type) {
+  const auto format = FormatNamed(typeName);
+  if (!format) {
     const std::string text = "There are no compression settings for the archive type \"" + typeName +
                              "\".\n\nThe engine's archive types are " + ProfileTypeNames() +
                              ". Nothing was changed.";
@@ -94,14 +95,15 @@ int32_t EditProfile(const char* archiveType, const char* profile) {
     return 0;
   }
 
-  ProfileEdit edit{*type, profileName, ReadCompressionLevel(type->name, profileName)};
+  const FormatRow& type = RowOf(*format);
+  ProfileEdit edit{type, profileName, ReadCompressionLevel(type.name, profileName)};
   const DialogTemplate dialog = ProfileDialogTemplate(edit);
   if (DialogBoxIndirectParamA(ThisModule(), dialog.Get(), owner, ProfileDialogProc,
                               reinterpret_cast<LPARAM>(&edit)) != IDOK)
     return 0;
-  if (!type->compresses) return 1;
-  if (!WriteCompressionLevel(type->name, profileName, edit.level)) {
-    const std::string text = "The " + std::string(type->name) + " settings of the profile \"" + profileName +
+  if (!type.compresses) return 1;
+  if (!WriteCompressionLevel(type.name, profileName, edit.level)) {
+    const std::string text = "The " + std::string(type.name) + " settings of the profile \"" + profileName +
                              "\" could not be stored.";
     MessageBoxA(owner, text.c_str(), kMessageCaption, MB_OK | MB_ICONERROR);
     return 0;

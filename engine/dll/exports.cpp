@@ -5,6 +5,7 @@
 
 #include <windows.h>
 
+#include <cstdio>
 #include <new>
 
 #include "archive/input.h"
@@ -36,6 +37,10 @@ void Swallow(const char* where) noexcept {
   pravel::TraceWin32Failure(where, error, pravel::CaughtMessage());
   SetLastError(error);
 }
+
+// Every bit CreateMergedArchive knows. Any other is a request from a later
+// caller that this engine would not carry out: refused, never ignored.
+constexpr int32_t kKnownFlags = kOstrelMergeUtf8 | OstrelMergeThreads(0xFF);
 
 }  // namespace
 
@@ -71,6 +76,11 @@ int32_t __stdcall CreateMergedArchive(const char* archivePath, int32_t flags, co
     if (!archivePath || !files || !ostrel::plugins::Loaded()) {
       SetLastError(ERROR_INVALID_PARAMETER);
       return 0;
+    }
+    if (flags & ~kKnownFlags) {
+      char bits[16];
+      std::snprintf(bits, sizeof bits, "0x%08X", static_cast<unsigned>(flags & ~kKnownFlags));
+      throw ostrel::ArchiveError(std::string("flags this engine does not know: ") + bits, ERROR_INVALID_PARAMETER);
     }
     // Inside, paths are UTF-8. ANSI comma text converts whole: its
     // separators and quotes are never trail bytes of a double-byte character.

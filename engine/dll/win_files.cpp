@@ -2,11 +2,15 @@
 
 #include <windows.h>
 
+#include <atomic>
+#include <cwchar>
+#include <unordered_map>
 #include <utility>
 
 #include "archive/sync.h"
-#include "win/utf8.h"
 #include "win/handles.h"
+#include "win/long_path.h"
+#include "win/utf8.h"
 
 namespace ostrel {
 namespace {
@@ -24,21 +28,55 @@ int64_t UnixTime(const FILETIME& ft) {
   return since1970 >= 0 ? since1970 / 10000000 : -((-since1970 + 9999999) / 10000000);
 }
 
-std::wstring Wide(const std::string& path) { return pravel::Utf8ToWide(path); }
+// A path as the caller gave it, for messages, and in the long form the calls
+// take, so that no name is cut at MAX_PATH.
+struct WinPath {
+  explicit WinPath(std::string given) : shown(std::move(given)), full(pravel::LongPath(pravel::Utf8ToWide(shown))) {}
+  std::string shown;
+  std::wstring full;
+};
+
+// The part after the last "\" (or ":", a stream's name) of a full path, in
+// UTF-8. Made full, a path names the file as Windows opens it: "a.txt." and
+// "a.txt " open "a.txt", and that is the name the entry gets.
+std::string FileNamePart(std::wstring_view full) {
+  const size_t separator = full.find_last_of(L"\\:/");
+  return pravel::WideToUtf8(separator == std::wstring_view::npos ? full : full.substr(separator + 1));
+}
 
 // Folders do not open this way (that takes FILE_FLAG_BACKUP_SEMANTICS), and
 // devices and pipes are not disk files.
-pravel::FileHandle OpenForReading(const std::string& path) {
-  pravel::FileHandle file(CreateFileW(Wide(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+pravel::FileHandle OpenForReading(const WinPath& path) {
+  pravel::FileHandle file(CreateFileW(path.full.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                                       OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
-  if (!file) Fail("cannot open", path);
-  if (GetFileType(file.Get()) != FILE_TYPE_DISK) Fail("not a regular file:", path, ERROR_INVALID_PARAMETER);
+  if (!file) Fail("cannot open", path.shown);
+  if (GetFileType(file.Get()) != FILE_TYPE_DISK) Fail("not a regular file:", path.shown, ERROR_INVALID_PARAMETER);
   return file;
+}
+
+// A file of its own beside the target, named as GetTempFileName names one
+// ("ost" and a hexadecimal number), which takes no folder longer than
+// MAX_PATH less 14 characters.
+pravel::FileHandle CreateTempFile(const std::wstring& folder, const std::string& target, std::wstring& name) {
+  static std::atomic<unsigned> next{GetTickCount()};
+  for (unsigned tries = 0; tries <= 0xFFFF; ++tries) {
+    wchar_t part[16];
+    std::swprintf(part, 16, L"ost%X.tmp", next++ & 0xFFFF);
+    name = folder + part;
+    pravel::FileHandle file(
+        CreateFileW(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (file) return file;
+    const DWORD error = GetLastError();
+    if (error == ERROR_FILE_EXISTS) continue;
+    // A folder that is not there, as GetTempFileName says it.
+    Fail("cannot create a file beside", target, error == ERROR_PATH_NOT_FOUND ? ERROR_DIRECTORY : error);
+  }
+  Fail("cannot create a file beside", target, ERROR_FILE_EXISTS);
 }
 
 class WinReader final : public Reader {
  public:
-  WinReader(pravel::FileHandle file, std::string path) : file_(std::move(file)), path_(std::move(path)) {}
+  WinReader(pravel::FileHandle file, const std::string& path) : file_(std::move(file)), path_(path) {}
   // Reads from the handle's own position, moved only when the offset is
   // elsewhere: a read given its offset (an OVERLAPPED) also posts a
   // completion, which under Wine is one more call to its server.
@@ -66,34 +104,26 @@ class WinReader final : public Reader {
 
 class WinInput final : public InputFile {
  public:
-  WinInput(std::string path, uint64_t size, int64_t mtime)
-      : InputFile(ArchiveName(path), size, mtime), path_(std::move(path)) {}
-  std::unique_ptr<Reader> Open() const override { return std::make_unique<WinReader>(OpenForReading(path_), path_); }
+  WinInput(WinPath path, uint64_t size, int64_t mtime)
+      : InputFile(FileNamePart(path.full), size, mtime), path_(std::move(path)) {}
+  std::unique_ptr<Reader> Open() const override {
+    return std::make_unique<WinReader>(OpenForReading(path_), path_.shown);
+  }
+  const WinPath& path() const { return path_; }
 
  private:
-  std::string path_;
+  WinPath path_;
 };
 
 class WinOutput final : public OutputFile {
  public:
   explicit WinOutput(std::string target) : target_(std::move(target)) {
     // A folder at the target would refuse the archive only at the end.
-    const DWORD existing = GetFileAttributesW(Wide(target_).c_str());
+    const DWORD existing = GetFileAttributesW(target_.full.c_str());
     if (existing != INVALID_FILE_ATTRIBUTES && (existing & FILE_ATTRIBUTE_DIRECTORY))
-      Fail("cannot replace the folder", target_, ERROR_ACCESS_DENIED);
-    const std::wstring folder = Wide(target_.substr(0, target_.size() - ArchiveName(target_).size()));
-    wchar_t temp[MAX_PATH];
-    if (!GetTempFileNameW(folder.empty() ? L"." : folder.c_str(), L"ost", 0, temp))
-      Fail("cannot create a file beside", target_);
-    temp_ = temp;
-    file_ = pravel::FileHandle(
-        CreateFileW(temp, GENERIC_WRITE, 0, nullptr, TRUNCATE_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!file_) {
-      // The cause first: deleting the file sets an error of its own.
-      const DWORD error = GetLastError();
-      DeleteFileW(temp_.c_str());
-      Fail("cannot open", pravel::WideToUtf8(temp_), error);
-    }
+      Fail("cannot replace the folder", target_.shown, ERROR_ACCESS_DENIED);
+    const std::wstring folder = target_.full.substr(0, target_.full.find_last_of(L'\\') + 1);
+    file_ = CreateTempFile(folder, target_.shown, temp_);
   }
   ~WinOutput() override {
     file_.Reset();
@@ -121,15 +151,16 @@ class WinOutput final : public OutputFile {
   void Commit() override {
     file_.Reset();
     // Windows refuses to replace a read-only file; say so on every system.
-    const DWORD attributes = GetFileAttributesW(Wide(target_).c_str());
+    const DWORD attributes = GetFileAttributesW(target_.full.c_str());
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY))
-      Fail("cannot replace the read-only", target_, ERROR_ACCESS_DENIED);
-    if (!MoveFileExW(temp_.c_str(), Wide(target_).c_str(), MOVEFILE_REPLACE_EXISTING)) Fail("cannot replace", target_);
+      Fail("cannot replace the read-only", target_.shown, ERROR_ACCESS_DENIED);
+    if (!MoveFileExW(temp_.c_str(), target_.full.c_str(), MOVEFILE_REPLACE_EXISTING))
+      Fail("cannot replace", target_.shown);
     committed_ = true;
   }
 
  private:
-  std::string target_;
+  WinPath target_;
   std::wstring temp_;
   pravel::FileHandle file_;
   bool committed_ = false;
@@ -138,31 +169,24 @@ class WinOutput final : public OutputFile {
 // Whether two paths that differ at most in letter case name one file. Case
 // decides on some volumes (Wine's view of a Unix folder holds "Label.html"
 // and "label.html" side by side), so the files themselves are asked.
-bool SameFile(const std::string& a, const std::string& b) {
+bool SameFile(const WinPath& a, const WinPath& b) {
   BY_HANDLE_FILE_INFORMATION x, y;
   const pravel::FileHandle first = OpenForReading(a), second = OpenForReading(b);
   if (!GetFileInformationByHandle(first.Get(), &x) || !GetFileInformationByHandle(second.Get(), &y))
-    Fail("cannot examine", a);
+    Fail("cannot examine", a.shown);
   return x.dwVolumeSerialNumber == y.dwVolumeSerialNumber && x.nFileIndexHigh == y.nFileIndexHigh &&
          x.nFileIndexLow == y.nFileIndexLow;
 }
 
-}  // namespace
-
-
-std::string ArchiveName(const std::string& path) {
-  // In UTF-8 no byte of a longer character is a separator.
-  const size_t separator = path.find_last_of("\\:/");
-  return separator == std::string::npos ? path : path.substr(separator + 1);
-}
-
-std::unique_ptr<InputFile> OpenWinInput(const std::string& path) {
+std::unique_ptr<WinInput> OpenWinInput(const std::string& given) {
+  WinPath path(given);
   // Size and time by name: opening a file costs several times as much (much
   // more under Wine), and it is opened anyway when it is read, which also
   // refuses what is not a disk file.
   WIN32_FILE_ATTRIBUTE_DATA data;
-  if (!GetFileAttributesExW(Wide(path).c_str(), GetFileExInfoStandard, &data)) Fail("cannot open", path);
-  if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) Fail("not a regular file:", path, ERROR_INVALID_PARAMETER);
+  if (!GetFileAttributesExW(path.full.c_str(), GetFileExInfoStandard, &data)) Fail("cannot open", path.shown);
+  if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+    Fail("not a regular file:", path.shown, ERROR_INVALID_PARAMETER);
   LARGE_INTEGER size;
   FILETIME written = data.ftLastWriteTime;
   size.LowPart = data.nFileSizeLow;
@@ -171,27 +195,30 @@ std::unique_ptr<InputFile> OpenWinInput(const std::string& path) {
   if (data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) {
     pravel::FileHandle file = OpenForReading(path);
     if (!GetFileSizeEx(file.Get(), &size) || !GetFileTime(file.Get(), nullptr, nullptr, &written))
-      Fail("cannot examine", path);
+      Fail("cannot examine", path.shown);
   }
-  return std::make_unique<WinInput>(path, static_cast<uint64_t>(size.QuadPart), UnixTime(written));
+  return std::make_unique<WinInput>(std::move(path), static_cast<uint64_t>(size.QuadPart), UnixTime(written));
 }
+
+}  // namespace
 
 FileList OpenWinInputs(const std::vector<std::string>& paths) {
   FileList files;
-  // Each path with its full form in upper case: two paths that differ there
-  // are two files.
-  std::vector<std::pair<std::wstring, const std::string*>> seen;
+  files.reserve(paths.size());
+  // The files by their full paths in upper case: two paths that differ there
+  // are two files, and only those that agree are asked.
+  std::unordered_map<std::wstring, std::vector<const WinInput*>> seen;
+  seen.reserve(paths.size());
   for (const std::string& path : paths) {
-    files.push_back(OpenWinInput(path));
-    const std::wstring wide = Wide(path);
-    wchar_t full[MAX_PATH];
-    const DWORD n = GetFullPathNameW(wide.c_str(), MAX_PATH, full, nullptr);
-    std::wstring key = n && n < MAX_PATH ? std::wstring(full, n) : wide;
+    std::unique_ptr<WinInput> file = OpenWinInput(path);
+    std::wstring key = file->path().full;
     CharUpperBuffW(key.data(), static_cast<DWORD>(key.size()));
-    for (const auto& [other, otherPath] : seen) {
-      if (other == key && SameFile(path, *otherPath)) Fail("listed twice:", path, ERROR_INVALID_PARAMETER);
+    std::vector<const WinInput*>& alike = seen[std::move(key)];
+    for (const WinInput* other : alike) {
+      if (SameFile(file->path(), other->path())) Fail("listed twice:", path, ERROR_INVALID_PARAMETER);
     }
-    seen.emplace_back(std::move(key), &path);
+    alike.push_back(file.get());
+    files.push_back(std::move(file));
   }
   return files;
 }

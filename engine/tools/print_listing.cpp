@@ -22,8 +22,7 @@ void PrintListing(std::FILE* out, ArchiveFormat format, const std::string& archi
   uint64_t total = 0;
   std::fprintf(out, "%14s %14s  %-8s %-16s  %s\n", "Size", "Packed", "Method", "Modified", "Name");
   for (const ListedEntry& e : entries) {
-    // A TGZ compresses the whole tar, so its entries have no size of their own.
-    const std::string packed = format == ArchiveFormat::kTgz ? "-" : std::to_string(e.packedSize);
+    const std::string packed = e.packedSize ? std::to_string(*e.packedSize) : "-";
     std::fprintf(out, "%14llu %14s  %-8s %-16s  %s\n", static_cast<unsigned long long>(e.size), packed.c_str(),
                  e.method.c_str(), LocalTime(e.mtime).c_str(), e.name.c_str());
     total += e.size;

@@ -15,12 +15,13 @@ bool NeedsQuotes(const std::string& item) {
 }  // namespace
 
 std::string WriteCommaText(const std::vector<std::string>& items) {
-  if (items.size() == 1 && items[0].empty()) return "\"\"";
   std::string out;
   for (size_t i = 0; i < items.size(); ++i) {
     if (i) out += ',';
     const std::string& item = items[i];
-    if (!NeedsQuotes(item)) {
+    // An empty last item is quoted: a comma at the end adds no item.
+    const bool quoted = NeedsQuotes(item) || (item.empty() && i + 1 == items.size());
+    if (!quoted) {
       out += item;
       continue;
     }
@@ -65,7 +66,6 @@ std::vector<std::string> ReadCommaText(std::string_view text) {
     items.push_back(std::move(item));
     skipBlanks();
     if (at(p) == ',') {
-      if (at(p + 1) == '\0') items.emplace_back();
       ++p;
       skipBlanks();
     }

@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "OstrelAPI.h"
+#include "archive/format.h"
 #include "dll/profile.h"
 #include "message_box_watcher.h"
 #include "registry_util.h"
@@ -165,6 +166,27 @@ TEST_F(ProfileDialog, TarHasNoLevelToSet) {
             1);
   EXPECT_FALSE(enabled);
   EXPECT_FALSE(KeyExists(HKEY_CURRENT_USER, ProfileKey(kProfile)));
+}
+
+// Every format the engine writes has its settings, as its row describes them:
+// the level open to change exactly where the format compresses, and the line
+// on what the level acts on.
+TEST_F(ProfileDialog, OffersEachFormatOfTheEngine) {
+  for (ostrel::ArchiveFormat format : ostrel::kAllFormats) {
+    const ostrel::FormatRow& row = ostrel::RowOf(format);
+    SCOPED_TRACE(row.name);
+    bool enabled = !row.compresses;
+    bool shown = false;
+    std::vector<std::string> texts;
+    Edit(row.name, kProfile, std::string(row.name) + " Compression Settings", [&](HWND dialog) {
+      enabled = IsWindowEnabled(GetDlgItem(dialog, kLevelList));
+      for (HWND child : Children(dialog)) texts.push_back(WindowText(child));
+      Click(dialog, IDCANCEL);
+    }, &shown);
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(enabled, row.compresses);
+    EXPECT_NE(std::find(texts.begin(), texts.end(), row.levelNote), texts.end());
+  }
 }
 
 TEST_F(ProfileDialog, AnUnknownTypeIsToldAndChangesNothing) {

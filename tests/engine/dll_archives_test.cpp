@@ -1,7 +1,7 @@
 // Archives merged through the DLL for the independent tools, which read them
 // back natively (the engine_check_* entries): the project's fixtures, with
-// names in code page 1252, its samples and each corpus set that is there,
-// named in UTF-8.
+// names in code page 1252, paths as Windows takes them, its samples and each
+// corpus set that is there, named in UTF-8.
 // OSTREL_ARCHIVES, OSTREL_FIXTURES, OSTREL_SAMPLES and OSTREL_CORPUS give the
 // folders as Unix paths.
 #include <windows.h>
@@ -17,6 +17,7 @@
 #include "temp_dir.h"
 #include "text/comma_text.h"
 #include "win/handles.h"
+#include "win/long_path.h"
 #include "win/utf8.h"
 
 namespace ostrel {
@@ -104,6 +105,43 @@ TEST(ArchivesForTools, Fixtures) {
   }
   list.close();
   MergeEach(out, "fixtures", files);
+}
+
+// Paths as a caller may write them, each entry named as Windows names the
+// file it opens: trailing dots and blanks dropped, "/" for "\\", and a name
+// of 255 characters whose full path passes MAX_PATH.
+TEST(ArchivesForTools, WindowsPaths) {
+  const std::string out = test::WinePathFromEnv("OSTREL_ARCHIVES");
+  ASSERT_FALSE(out.empty());
+  const std::string folder = out + "\\windows-paths";
+  pravel::test::RemoveTree(folder);
+  CreateDirectoryA(out.c_str(), nullptr);
+  ASSERT_TRUE(CreateDirectoryA(folder.c_str(), nullptr));
+  const std::string longName = "Quarterly figures of the regional offices" + std::string(210, '_') + ".txt";
+  const struct {
+    std::string name, path;  // the file, and how the list names it
+  } files[] = {
+      {"trailing dot.txt", folder + "\\trailing dot.txt."},
+      {"trailing blank.txt", folder + "\\trailing blank.txt "},
+      {"dots and blanks.txt", folder + "\\dots and blanks.txt . ."},
+      {"slashes.txt", folder + "/slashes.txt"},
+      {longName, folder + "\\" + longName},
+  };
+  std::vector<std::string> paths;
+  std::ofstream names(out + "\\windows-paths.names", std::ios::binary);
+  for (const auto& f : files) {
+    const std::string text = "The file named " + f.name + "\r\n";
+    pravel::FileHandle file(CreateFileW(pravel::LongPath(pravel::Utf8ToWide(folder + "\\" + f.name)).c_str(),
+                                        GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr));
+    DWORD put = 0;
+    ASSERT_TRUE(WriteFile(file.Get(), text.data(), static_cast<DWORD>(text.size()), &put, nullptr)) << f.name;
+    paths.push_back(f.path);
+    names << f.name << "\n";
+  }
+  names.close();
+  ASSERT_EQ(longName.size(), 255u);
+  ASSERT_GT(paths.back().size(), 260u);
+  MergeEach(out, "windows-paths", paths, kOstrelMergeUtf8);
 }
 
 TEST(ArchivesForTools, Samples) {

@@ -1,6 +1,7 @@
 // Every way CreateMergedArchive can fail returns 0, leaves no file at the
 // archive path and keeps a file that was there before; no temporary file
 // stays behind; GetLastError gives the cause, and one trace line says it.
+// Paths and lists that once went wrong without failing make what they name.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -8,6 +9,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "OstrelAPI.h"
 #include "debug_output.h"
@@ -36,6 +40,7 @@ struct Failure {
   const char* faultFolder = nullptr;
   // A file the case needs from the system; the case is skipped without it.
   const char* needs = nullptr;
+  int32_t flags = 0;  // CreateMergedArchive's
 };
 
 // The Unix side's fault files, as Windows names them.
@@ -62,10 +67,15 @@ std::string TwoOfOneName(const TempDir& d, const std::string& first, const std::
   return pravel::WriteCommaText(paths);
 }
 
+std::string OneFile(const TempDir& dir, std::vector<pravel::FileHandle>&) { return One(dir.Write("a.txt", "a")); }
+
 const Failure kFailures[] = {
     {"empty list", [](const TempDir&, auto&) { return std::string(); }, ERROR_INVALID_PARAMETER},
     {"only blanks", [](const TempDir&, auto&) { return std::string("  \t "); }, ERROR_INVALID_PARAMETER},
-    {"empty item", [](const TempDir& d, auto&) { return d.Write("a.txt", "a") + ","; }, ERROR_PATH_NOT_FOUND},
+    {"empty item between two",
+     [](const TempDir& d, auto&) { return d.Write("a.txt", "a") + ",," + d.Write("b.txt", "b"); },
+     ERROR_PATH_NOT_FOUND},
+    {"lone comma", [](const TempDir&, auto&) { return std::string(","); }, ERROR_PATH_NOT_FOUND},
     {"missing file",
      [](const TempDir& d, auto&) { return pravel::WriteCommaText({d.Write("a.txt", "a"), d.path() + "gone.txt"}); },
      ERROR_FILE_NOT_FOUND},
@@ -124,6 +134,27 @@ const Failure kFailures[] = {
        return pravel::WriteCommaText({FaultFile("case\\label.html"), FaultFile("case\\Label.html")});
      },
      ERROR_ALREADY_EXISTS, "attachment.tar", "case"},
+    // "a.txt." opens "a.txt", and enters under that name.
+    {"two files of one name in two folders, one with a trailing dot",
+     [](const TempDir& d, auto&) {
+       CreateDirectoryA((d.path() + "d1").c_str(), nullptr);
+       CreateDirectoryA((d.path() + "d2").c_str(), nullptr);
+       return pravel::WriteCommaText({d.Write("d1\\a.txt", "1"), d.Write("d2\\a.txt", "2") + "."});
+     },
+     ERROR_ALREADY_EXISTS},
+    // Windows opens "twice.txt" by both paths.
+    {"the same file twice, once with a trailing dot",
+     [](const TempDir& d, auto&) {
+       const std::string a = d.Write("twice.txt", "a");
+       return pravel::WriteCommaText({a, a + "."});
+     },
+     ERROR_INVALID_PARAMETER},
+    {"the same file twice, once with a trailing blank",
+     [](const TempDir& d, auto&) {
+       const std::string a = d.Write("twice.txt", "a");
+       return pravel::WriteCommaText({a + " ", a});
+     },
+     ERROR_INVALID_PARAMETER},
     {"a FIFO", [](const TempDir&, auto&) { return One(FaultFile("fifo")); }, ERROR_INVALID_PARAMETER},
     {"a device", [](const TempDir&, auto&) { return One("Z:\\dev\\zero"); }, ERROR_INVALID_PARAMETER},
     {"a dangling link", [](const TempDir&, auto&) { return One(FaultFile("dangling")); }, ERROR_FILE_NOT_FOUND},
@@ -138,6 +169,23 @@ const Failure kFailures[] = {
      ERROR_INVALID_PARAMETER, "attachment.zip.tmp"},
     {"target folder missing", [](const TempDir& d, auto&) { return One(d.Write("a.txt", "a")); },
      ERROR_DIRECTORY, "missing\\attachment.zip"},
+    // Only bit 0 and bits 8 to 15 mean something; a bit beyond them is a
+    // request this engine would not carry out.
+    {.what = "flags with every bit", .files = OneFile, .error = ERROR_INVALID_PARAMETER, .flags = -1},
+    {.what = "flags with bits 16 to 30 besides UTF-8",
+     .files = OneFile,
+     .error = ERROR_INVALID_PARAMETER,
+     .flags = 0x7FFF0001},
+    {.what = "flags with bit 1", .files = OneFile, .error = ERROR_INVALID_PARAMETER, .flags = 0x2},
+    {.what = "flags with bit 7 and threads",
+     .files = OneFile,
+     .error = ERROR_INVALID_PARAMETER,
+     .flags = 0x80 | OstrelMergeThreads(2)},
+    {.what = "flags with bit 16", .files = OneFile, .error = ERROR_INVALID_PARAMETER, .flags = 0x10000},
+    {.what = "flags with bit 31",
+     .files = OneFile,
+     .error = ERROR_INVALID_PARAMETER,
+     .flags = static_cast<int32_t>(0x80000000u)},
 };
 
 class EngineFailure : public testing::Test {
@@ -170,7 +218,7 @@ TEST_F(EngineFailure, ReturnsZeroLeavesNothingAndKeepsTheEarlierArchive) {
 
       pravel::test::DebugOutput trace;
       SetLastError(0);
-      EXPECT_EQ(CreateMergedArchive(archive.c_str(), 0, files.c_str(), "Shell"), 0) << what;
+      EXPECT_EQ(CreateMergedArchive(archive.c_str(), f.flags, files.c_str(), "Shell"), 0) << what;
       const DWORD error = GetLastError();
       EXPECT_EQ(error, f.error) << what;
       const auto lines = trace.Lines();
@@ -186,6 +234,63 @@ TEST_F(EngineFailure, ReturnsZeroLeavesNothingAndKeepsTheEarlierArchive) {
       } else {
         EXPECT_FALSE(pravel::test::FileExists(archive)) << what;
       }
+    }
+  }
+}
+
+// Paths and lists that once made the wrong archive or none. Each makes the
+// archive of the files Windows opens by those paths, named as Windows names
+// them: a trailing dot or blank is no part of a file's name, and an empty
+// item at the end of the list names nothing, whether a blank follows the
+// comma or not.
+struct OnceWrong {
+  const char* what;
+  // Writes the case's files in `dir` and makes its list (comma text).
+  std::function<std::string(const TempDir& dir)> files;
+  std::vector<std::pair<std::string, uint64_t>> entries;  // names and sizes
+  int32_t flags = 0;
+};
+
+const OnceWrong kOnceWrong[] = {
+    {"a trailing dot", [](const TempDir& d) { return One(d.Write("a.txt", "a") + "."); }, {{"a.txt", 1}}},
+    {"a trailing blank", [](const TempDir& d) { return One(d.Write("a.txt", "a") + " "); }, {{"a.txt", 1}}},
+    {"trailing dots and blanks", [](const TempDir& d) { return One(d.Write("a.txt", "a") + ". . "); },
+     {{"a.txt", 1}}},
+    {"dots and blanks inside a name stay",
+     [](const TempDir& d) { return One(d.Write("a. b .txt", "a") + "."); },
+     {{"a. b .txt", 1}}},
+    {"a dot after one name, a blank after another",
+     [](const TempDir& d) {
+       return pravel::WriteCommaText({d.Write("a.txt", "a") + ".", d.Write("b", "bb") + " "});
+     },
+     {{"a.txt", 1}, {"b", 2}}},
+    {"an empty last item", [](const TempDir& d) { return d.Write("a.txt", "a") + ","; }, {{"a.txt", 1}}},
+    {"an empty last item after a blank", [](const TempDir& d) { return d.Write("a.txt", "a") + ", "; },
+     {{"a.txt", 1}}},
+    {"a blank before the last comma", [](const TempDir& d) { return d.Write("a.txt", "a") + " ,"; },
+     {{"a.txt", 1}}},
+    {"two files and an empty last item",
+     [](const TempDir& d) { return d.Write("a.txt", "a") + "," + d.Write("b.txt", "bb") + ","; },
+     {{"a.txt", 1}, {"b.txt", 2}}},
+    {"every flag the engine knows", [](const TempDir& d) { return One(d.Write("a.txt", "a")); }, {{"a.txt", 1}},
+     kOstrelMergeUtf8 | OstrelMergeThreads(255)},
+};
+
+TEST_F(EngineFailure, PathsAndListsThatOnceWentWrongMakeWhatWindowsOpens) {
+  for (const OnceWrong& c : kOnceWrong) {
+    for (const char* type : {"zip", "tar", "tgz"}) {
+      TempDir dir;
+      const std::string files = c.files(dir);
+      const std::string archive = dir.path() + "attachment." + type;
+      const std::string what = std::string(c.what) + ", " + type;
+      pravel::test::DebugOutput trace;
+      EXPECT_NE(CreateMergedArchive(archive.c_str(), c.flags, files.c_str(), "Shell"), 0) << what;
+      EXPECT_EQ(trace.Lines(), std::vector<std::string>{}) << what;
+      std::vector<std::pair<std::string, uint64_t>> entries;
+      if (pravel::test::FileExists(archive)) {
+        for (const ListedEntry& e : test::Entries(archive)) entries.emplace_back(e.name, e.size);
+      }
+      EXPECT_EQ(entries, c.entries) << what;
     }
   }
 }

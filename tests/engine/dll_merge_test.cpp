@@ -13,6 +13,7 @@
 #include "temp_dir.h"
 #include "text/comma_text.h"
 #include "win/handles.h"
+#include "win/long_path.h"
 #include "win/utf8.h"
 
 namespace ostrel {
@@ -149,6 +150,34 @@ TEST_F(EngineMerge, ReplacesAnEarlierArchive) {
   dir_.Write("attachment.zip", "the archive of an earlier send");
   ASSERT_TRUE(test::Merge(archive, {dir_.Write("new.txt", "new")}));
   EXPECT_EQ(test::Names(archive), std::vector<std::string>{"new.txt"});
+}
+
+// Beyond MAX_PATH (260 characters): a name of 255 characters in a folder of
+// about the add-in's work folder's length, and an archive beside it, as the
+// long paths the engine makes of them; "/" for "\\" too.
+TEST_F(EngineMerge, PathsBeyondMaxPath) {
+  const std::string folder = dir_.path() + std::string(100, 'f') + "\\";
+  ASSERT_TRUE(CreateDirectoryW(pravel::LongPath(pravel::Utf8ToWide(folder)).c_str(), nullptr));
+  const std::string name = std::string(251, 'n') + ".txt";
+  const std::vector<std::string> files = {folder + name, folder + "short.txt"};
+  for (const std::string& file : files) {
+    pravel::FileHandle out(CreateFileW(pravel::LongPath(pravel::Utf8ToWide(file)).c_str(), GENERIC_WRITE, 0, nullptr,
+                                       CREATE_NEW, 0, nullptr));
+    ASSERT_TRUE(out) << file;
+    DWORD put = 0;
+    ASSERT_TRUE(WriteFile(out.Get(), file.data(), static_cast<DWORD>(file.size()), &put, nullptr));
+  }
+  ASSERT_GT(files[0].size(), 360u);
+  std::string slashes = files[1];
+  for (char& c : slashes) c = c == '\\' ? '/' : c;
+  const std::string archive = folder + std::string(240, 'z') + ".zip";
+  ASSERT_TRUE(test::Merge(archive, {files[0], slashes}));
+  const std::vector<ListedEntry> entries = test::Entries(archive);
+  ASSERT_EQ(entries.size(), 2u);
+  EXPECT_EQ(entries[0].name, name);
+  EXPECT_EQ(entries[0].size, files[0].size());
+  EXPECT_EQ(entries[1].name, "short.txt");
+  EXPECT_EQ(test::FolderEntries(folder), (std::vector<std::string>{name, "short.txt", std::string(240, 'z') + ".zip"}));
 }
 
 // Two entries for one file would stand for two files: the list is refused.

@@ -45,8 +45,9 @@ void CheckZipData(const std::string& zip, const std::vector<ListedEntry>& listed
     FUZZ_CHECK(at + 30 <= zip.size());
     FUZZ_CHECK(zip.compare(at, 4, "PK\x03\x04") == 0);
     const size_t data = at + 30 + U16(zip, at + 26) + U16(zip, at + 28);
-    FUZZ_CHECK(data + listed[i].packedSize <= zip.size());
-    const std::string_view packed(zip.data() + data, listed[i].packedSize);
+    const uint64_t packedSize = listed[i].packedSize.value();
+    FUZZ_CHECK(data + packedSize <= zip.size());
+    const std::string_view packed(zip.data() + data, packedSize);
     const std::string& original = static_cast<const MemoryFile&>(*files[i]).data();
     if (listed[i].method == "store") {
       FUZZ_CHECK(packed == original);
@@ -55,7 +56,7 @@ void CheckZipData(const std::string& zip, const std::vector<ListedEntry>& listed
       const auto back = Inflate(packed, -15, original.size());
       FUZZ_CHECK(back && *back == original);
     }
-    at = data + listed[i].packedSize;
+    at = data + packedSize;
   }
 }
 

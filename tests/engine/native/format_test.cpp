@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <ctime>
 
 #include "archive/dos_time.h"
@@ -36,6 +37,27 @@ TEST(FormatForPath, FollowsTheLastExtensionInAnyCase) {
 TEST(FormatName, IsTheExtensionAndTheOfferedName) {
   for (ArchiveFormat f : kAllFormats) EXPECT_EQ(FormatForPath(std::string("x.") + FormatName(f)), f);
   EXPECT_STREQ(FormatName(ArchiveFormat::kTgz), "TGZ");
+}
+
+std::string Cased(std::string text, int (*change)(int)) {
+  for (char& c : text) c = static_cast<char>(change(static_cast<unsigned char>(c)));
+  return text;
+}
+
+// Each row's extension and type name lead back to its format in either
+// letter case, so that the path's extension, the offered type and the
+// profile's settings all name the same format.
+TEST(FormatRows, ExtensionAndNameLeadBackToTheirFormat) {
+  for (ArchiveFormat f : kAllFormats) {
+    const FormatRow& row = RowOf(f);
+    EXPECT_STREQ(FormatName(f), row.name);
+    for (auto change : {::tolower, ::toupper}) {
+      EXPECT_EQ(FormatForPath("C:\\Temp\\attachment." + Cased(row.extension, change)), f) << row.extension;
+      EXPECT_EQ(FormatNamed(Cased(row.name, change)), f) << row.name;
+    }
+  }
+  EXPECT_EQ(FormatNamed("RAR"), std::nullopt);
+  EXPECT_EQ(FormatNamed("ZIP "), std::nullopt);
 }
 
 int64_t Local(int year, int month, int day, int hour, int minute, int second) {

@@ -160,5 +160,28 @@ TEST(Merge, RefusesALevelOutsideZeroToNine) {
   EXPECT_TRUE(folder.Entries().empty());
 }
 
+// Each format is read by its own lister, which refuses another format's
+// archive rather than list what is not in it. zlib reads a plain file as it
+// is, so one tar reader took a TAR and a TGZ alike; and a stored ZIP of zeros
+// read as a tar gave one entry named after the ZIP's first bytes, its data
+// passing for the end of the tar.
+TEST(ListArchive, ReadsEachFormatByItsOwnListerAndRefusesTheOthers) {
+  test::TempFolder folder;
+  FileList files;
+  files.push_back(MemoryFile("blank.bin", std::string(4096, '\0')));
+  for (ArchiveFormat written : kAllFormats) {
+    Merge(folder, written, files, 0);
+    const std::string path = folder / (std::string("archive.") + FormatName(written));
+    for (ArchiveFormat read : kAllFormats) {
+      const std::string what = std::string(FormatName(written)) + " read as " + FormatName(read);
+      if (read == written) {
+        ASSERT_EQ(ListArchive(read, path).size(), 1u) << what;
+      } else {
+        EXPECT_THROW(ListArchive(read, path), ArchiveError) << what;
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace ostrel
