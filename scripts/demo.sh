@@ -11,7 +11,8 @@
 #   scripts/demo.sh                                 the files in samples/, in an HTML
 #                                                   message whose signature shows logo.png
 #   scripts/demo.sh [--arch i686|x86_64] [--regsvr32] [--options] [--type TYPE] [--note yes|no]
-#                   [--body HTMLFILE] [--outlook 2000|2002|2007] [FILE|FOLDER...]
+#                   [--body HTMLFILE] [--outlook 2000|2002|2007] [--to ADDRESS]... [--as-is]
+#                   [FILE|FOLDER...]
 # --regsvr32 registers the build's OstrelAddIn.dll with regsvr32 instead of
 # installing the package (the engine and its sampler then come from the
 # build's prefix's system directory), and unregisters it at the end.
@@ -21,12 +22,17 @@
 # and --note make the user's own choice before the stand-in starts, as the
 # options page would (each run starts with none). --body
 # sends an HTML message with that body (a picture it shows as "cid:NAME@..."
-# stays on the message); --outlook chooses the Outlook the stand-in answers as.
+# stays on the message); --outlook chooses the Outlook the stand-in answers as;
+# --to names a recipient (again for more). --as-is opens the message in a
+# compose window, clicks the "Compress Attachments" button that the add-in put
+# there, shows the button's caption and state before and after, and sends from
+# the window, so that the recipient gets the files as they were; a window
+# without the button is said so, and the message goes as the add-in sends it.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 
 usage() {
-  echo "usage: scripts/demo.sh [--arch i686|x86_64] [--regsvr32] [--options] [--type TYPE] [--note yes|no] [--body HTMLFILE] [--outlook 2000|2002|2007] [FILE|FOLDER...]" >&2
+  echo "usage: scripts/demo.sh [--arch i686|x86_64] [--regsvr32] [--options] [--type TYPE] [--note yes|no] [--body HTMLFILE] [--outlook 2000|2002|2007] [--to ADDRESS]... [--as-is] [FILE|FOLDER...]" >&2
   exit 2
 }
 
@@ -40,10 +46,12 @@ type=""
 note=""
 body=()
 outlook=()
+to=()
+as_is=()
 files=()
 while (($#)); do
   case "$1" in
-    --arch|--type|--note|--body|--outlook)
+    --arch|--type|--note|--body|--outlook|--to)
       (($# >= 2)) || { echo "demo: $1 needs a value" >&2; exit 2; }
       case "$1" in
         --arch) arch=$2 ;;
@@ -51,9 +59,11 @@ while (($#)); do
         --note) note=$2 ;;
         --body) [ -f "$2" ] || { echo "demo: no such file: $2" >&2; exit 2; }; body=(--body "$(windows_path "$2")") ;;
         --outlook) outlook=(--outlook "$2") ;;
+        --to) to+=(--to "$2") ;;
       esac
       shift 2 ;;
     --options) options=(--options); shift ;;
+    --as-is) as_is=(--as-is); shift ;;
     --regsvr32) regsvr32=yes; shift ;;
     -*) usage ;;
     *) [ -e "$1" ] || { echo "demo: no such file: $1" >&2; exit 2; }; files+=("$(windows_path "$1")"); shift ;;
@@ -142,7 +152,7 @@ forget
 echo
 
 status=0
-wine_run "$build/bin/OutlookStandIn.exe" "${options[@]}" "${body[@]}" "${outlook[@]}" \
+wine_run "$build/bin/OutlookStandIn.exe" "${options[@]}" "${body[@]}" "${outlook[@]}" "${to[@]}" "${as_is[@]}" \
   --received "$(windows_path "$received")" "${files[@]}" \
   | from_windows_lines || status=$?
 

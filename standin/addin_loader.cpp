@@ -58,7 +58,7 @@ void LoadedAddIn::Fail(const char* call, HRESULT hr) {
   addIn_.Reset();
 }
 
-void LoadedAddIn::Connect(IDispatch* application) {
+void LoadedAddIn::Connect(Application& application) {
   CLSID clsid;
   if (HRESULT hr = CLSIDFromProgID(AnsiToWide(entry_.progId).c_str(), &clsid); FAILED(hr))
     return Fail("CLSIDFromProgID", hr);
@@ -73,9 +73,12 @@ void LoadedAddIn::Connect(IDispatch* application) {
   object.Reset();
   instance_.SetConnected(true);
   CustomArray custom;
-  if (HRESULT hr = addIn_->OnConnection(application, ext_cm_Startup, &instance_, custom.Get()); FAILED(hr))
+  if (HRESULT hr = addIn_->OnConnection(application.Dispatch(), ext_cm_Startup, &instance_, custom.Get());
+      FAILED(hr))
     return Fail("OnConnection", hr);
   state_ = State::Connected;
+  application_ = &application;
+  onRibbon_ = application.Ribbon().Connect(addIn_.Get(), entry_.progId);
 }
 
 void LoadedAddIn::StartupComplete() {
@@ -94,6 +97,7 @@ void LoadedAddIn::DisconnectAndRelease() {
   if (state_ != State::Connected) return;
   CustomArray custom;
   addIn_->OnDisconnection(ext_dm_HostShutdown, custom.Get());
+  if (onRibbon_) application_->Ribbon().Disconnect(entry_.progId);
   instance_.SetConnected(false);
   addIn_.Reset();
   state_ = State::Released;

@@ -1,14 +1,16 @@
 #pragma once
 // One add-in of Outlook's list, driven as Outlook drives it: created by its
 // ProgID through COM (in process, the class's own server), connected with
-// IDTExtensibility2 at start-up, told of the end of start-up and of the
-// beginning of shutdown, disconnected and released at quit.
+// IDTExtensibility2 at start-up (and then, in Outlook 2007, asked for
+// IRibbonExtensibility), told of the end of start-up and of the beginning of
+// shutdown, disconnected and released at quit.
 #include <memory>
 #include <string>
 
 #include "AddInDesignerObjects_TLB.h"
 #include "addin_instance.h"
 #include "addin_key.h"
+#include "application.h"
 #include "win/com_ptr.h"
 
 namespace pravel::standin {
@@ -30,13 +32,15 @@ class LoadedAddIn {
   LoadedAddIn& operator=(const LoadedAddIn&) = delete;
 
   // Creates the add-in object and calls OnConnection(application,
-  // ext_cm_Startup, its AddInInst, custom). A failure is recorded, and the
-  // object, if any, released: Outlook goes on without the add-in.
-  void Connect(IDispatch* application);
+  // ext_cm_Startup, its AddInInst, custom); then the application's Ribbon
+  // asks it for IRibbonExtensibility. A failure is recorded, and the object,
+  // if any, released: Outlook goes on without the add-in.
+  void Connect(Application& application);
   // OnStartupComplete and OnBeginShutdown; Outlook does not look at their results.
   void StartupComplete();
   void BeginShutdown();
-  // OnDisconnection(ext_dm_HostShutdown), then every reference is let go.
+  // OnDisconnection(ext_dm_HostShutdown), then every reference is let go,
+  // the Ribbon's too.
   void DisconnectAndRelease();
 
   const AddInEntry& Entry() const { return entry_; }
@@ -47,6 +51,8 @@ class LoadedAddIn {
   // the program itself serves it.
   const std::string& ServerFile() const { return serverFile_; }
   const AddInInstance& Instance() const { return instance_; }
+  // Whether it answered the Ribbon's IRibbonExtensibility.
+  bool OnRibbon() const { return onRibbon_; }
 
  private:
   void Fail(const char* call, HRESULT hr);
@@ -57,6 +63,8 @@ class LoadedAddIn {
   std::string problem_;
   std::string serverFile_;
   ComPtr<IDTExtensibility2> addIn_;
+  Application* application_ = nullptr;
+  bool onRibbon_ = false;
 };
 
 // An HRESULT as "0x80040154 (Class not registered)".

@@ -1,39 +1,36 @@
 #include "application.h"
 
-#include <olectl.h>
-
 namespace pravel::standin {
+namespace {
 
-Application::Application() : events_(*this, references_, DIID_ApplicationEvents) {}
+enum : DISPID { kInspectors = 1, kVersion };
 
-HRESULT Application::QueryInterface(REFIID riid, void** object) {
-  if (!object) return E_POINTER;
-  if (riid == IID_IUnknown || riid == IID_IDispatch) {
-    *object = static_cast<IDispatch*>(this);
-  } else if (riid == IID_IConnectionPointContainer) {
-    *object = static_cast<IConnectionPointContainer*>(this);
-  } else {
-    *object = nullptr;
-    return E_NOINTERFACE;
+const char* VersionText(OutlookVersion version) {
+  switch (version) {
+    case OutlookVersion::k2000: return "9.0.0.2711";
+    case OutlookVersion::k2002: return "10.0.0.2627";
+    case OutlookVersion::k2007: return "12.0.0.4518";
   }
-  AddRef();
-  return S_OK;
+  return "";
 }
 
-ULONG Application::AddRef() { return references_.AddRef(); }
-ULONG Application::Release() { return references_.Release(); }
+}  // namespace
 
-HRESULT Application::EnumConnectionPoints(IEnumConnectionPoints** points) {
-  if (points) *points = nullptr;
-  return E_NOTIMPL;
-}
+Application::Application()
+    : HostObject(state_, "Application", {{L"Inspectors", kInspectors}, {L"Version", kVersion}}),
+      events_(AddEvents(DIID_ApplicationEvents)),
+      inspectors_(state_),
+      ribbon_(state_) {}
 
-HRESULT Application::FindConnectionPoint(REFIID riid, IConnectionPoint** point) {
-  if (!point) return E_POINTER;
-  *point = nullptr;
-  if (riid != DIID_ApplicationEvents) return CONNECT_E_NOCONNECTION;
-  *point = &events_;
-  events_.AddRef();
+HRESULT Application::Call(DISPID id, WORD flags, const DISPPARAMS& params, VARIANT* result) {
+  if (!IsPropertyGet(flags)) return DISP_E_MEMBERNOTFOUND;
+  if (params.cArgs != 0) return DISP_E_BADPARAMCOUNT;
+  if (id == kVersion) {
+    ReturnString(result, VersionText(state_.version));
+    return S_OK;
+  }
+  inspectors_.AddRef();
+  ReturnObject(result, inspectors_.Dispatch());
   return S_OK;
 }
 
@@ -76,5 +73,50 @@ bool Application::Send(IDispatch* item) {
   outbox_.push_back(ComPtr<IDispatch>::Borrow(item));
   return true;
 }
+
+Inspector& Application::OpenInspector(ComPtr<MailItem> item, InspectorOptions options) {
+  Inspector& window = inspectors_.Add(std::move(item), options);
+  inspectors_.RaiseNewInspector(window);
+  ribbon_.WindowOpened(window);
+  window.RaiseActivate();
+  return window;
+}
+
+void Application::CloseInspector(Inspector& window, Closing closing) {
+  if (!window.IsOpen()) return;
+  if (closing == Closing::Save) {
+    window.Item()->Save();
+  } else {
+    window.Item()->Discard();
+  }
+  window.RaiseClose();
+  ribbon_.WindowClosed(window);
+  inspectors_.Remove(window);
+}
+
+bool Application::SendFrom(Inspector& window) {
+  if (!window.IsOpen() || !Send(window.Item())) return false;
+  CloseInspector(window, Closing::Save);
+  return true;
+}
+
+HRESULT Application::Click(CommandBarButton& button) {
+  if (button.Deleted()) return E_FAIL;
+  HRESULT first = S_OK;
+  for (CommandBarButton* b : inspectors_.AllButtons()) {
+    if (b->Deleted() || b->Tag() != button.Tag()) continue;
+    const HRESULT hr = b->RaiseClick(button);
+    if (hr != S_OK && first == S_OK) first = hr;
+  }
+  return first;
+}
+
+void Application::CloseAllWindows() {
+  // Closing a window changes the list.
+  const std::vector<Inspector*> open = inspectors_.Open();
+  for (Inspector* window : open) CloseInspector(*window);
+}
+
+long Application::WindowReferences() const { return inspectors_.AllReferences() + ribbon_.References(); }
 
 }  // namespace pravel::standin

@@ -4,29 +4,46 @@
 
 #include "item_files.h"
 #include "path.h"
-#include "win/utf8.h"
+#include "property_accessor.h"
 
 namespace pravel::standin {
 namespace {
 
 enum : DISPID { kCount = 1, kItem, kAdd };
 enum : DISPID { kPathName = 1, kFileName, kSaveAsFile, kDelete, kDisplayName, kType, kPropertyAccessor };
-enum : DISPID { kGetProperty = 1 };
-
 // The schema names of the MAPI properties an attachment may carry.
 constexpr wchar_t kContentIdTag[] = L"http://schemas.microsoft.com/mapi/proptag/0x3712001F";
 constexpr wchar_t kHiddenTag[] = L"http://schemas.microsoft.com/mapi/proptag/0x7FFE000B";
 constexpr wchar_t kAttachFlagsTag[] = L"http://schemas.microsoft.com/mapi/proptag/0x37140003";
 
-// What Outlook answers for a property the attachment lacks, and for
-// SaveAsFile of an OLE object: "Outlook cannot do this action on this type
-// of attachment".
-constexpr HRESULT kPropertyNotFound = static_cast<HRESULT>(0x8004010F);  // MAPI_E_NOT_FOUND
+// What Outlook answers for SaveAsFile of an OLE object: "Outlook cannot do
+// this action on this type of attachment".
 constexpr HRESULT kCannotSaveThisType = E_FAIL;
-
 
 // Outlook's answer for a member of an attachment that was deleted.
 constexpr HRESULT kObjectDeleted = E_FAIL;
+
+// The MAPI properties an attachment may carry; one not set is one it lacks.
+class AttachmentProperties final : public PropertyStore {
+ public:
+  explicit AttachmentProperties(std::shared_ptr<AttachmentData> data) : data_(std::move(data)) {}
+  std::string Owner() const override { return data_->fileName; }
+  HRESULT Get(const std::wstring& name, VARIANT& value) const override {
+    if (SameSchemaName(name, kContentIdTag) && data_->contentId) {
+      ReturnString(&value, *data_->contentId);
+    } else if (SameSchemaName(name, kHiddenTag) && data_->hidden) {
+      ReturnBool(&value, *data_->hidden);
+    } else if (SameSchemaName(name, kAttachFlagsTag) && data_->attachFlags) {
+      ReturnLong(&value, *data_->attachFlags);
+    } else {
+      return kPropertyNotFound;
+    }
+    return S_OK;
+  }
+
+ private:
+  std::shared_ptr<AttachmentData> data_;
+};
 
 }  // namespace
 
@@ -159,7 +176,8 @@ HRESULT AttachmentObject::Call(DISPID id, WORD flags, const DISPPARAMS& params, 
       ReturnLong(result, data_->type);
       return S_OK;
     case kPropertyAccessor:
-      ReturnObject(result, PropertyAccessorObject::Create(state_, data_).Detach());
+      ReturnObject(result,
+                   PropertyAccessorObject::Create(state_, std::make_unique<AttachmentProperties>(data_)).Detach());
       return S_OK;
     case kSaveAsFile: {
       const VARIANT* arg = Argument(params, 0);
@@ -175,43 +193,6 @@ HRESULT AttachmentObject::Call(DISPID id, WORD flags, const DISPPARAMS& params, 
       return S_OK;
   }
   return DISP_E_MEMBERNOTFOUND;
-}
-
-ComPtr<PropertyAccessorObject> PropertyAccessorObject::Create(std::shared_ptr<ItemState> state,
-                                                             std::shared_ptr<AttachmentData> data) {
-  return ComPtr<PropertyAccessorObject>::Adopt(new PropertyAccessorObject(std::move(state), std::move(data)));
-}
-
-PropertyAccessorObject::PropertyAccessorObject(std::shared_ptr<ItemState> state, std::shared_ptr<AttachmentData> data)
-    : ItemDispatch({{L"GetProperty", kGetProperty}}), state_(std::move(state)), data_(std::move(data)) {
-  ++state_->liveObjects;
-}
-
-PropertyAccessorObject::~PropertyAccessorObject() { --state_->liveObjects; }
-
-HRESULT PropertyAccessorObject::Call(DISPID id, WORD flags, const DISPPARAMS& params, VARIANT* result) {
-  if (id != kGetProperty || !IsMethodCall(flags)) return DISP_E_MEMBERNOTFOUND;
-  const VARIANT* arg = Argument(params, 0);
-  if (!arg || params.cArgs != 1) return DISP_E_BADPARAMCOUNT;
-  std::string name;
-  if (HRESULT hr = ArgumentAsString(*arg, name); FAILED(hr)) return hr;
-  state_->calls.push_back("GetProperty(" + data_->fileName + ", " + name.substr(name.rfind('/') + 1) + ")");
-  if (HRESULT hr = state_->faults.Next("GetProperty", data_->fileName); FAILED(hr)) return hr;
-  const std::wstring tag = Utf8ToWide(name);
-  auto is = [&](const wchar_t* t) { return CompareStringW(LOCALE_INVARIANT, NORM_IGNORECASE, tag.c_str(), -1, t, -1) == CSTR_EQUAL; };
-  if (is(kContentIdTag) && data_->contentId) {
-    ReturnString(result, *data_->contentId);
-  } else if (is(kHiddenTag) && data_->hidden) {
-    if (result) {
-      result->vt = VT_BOOL;
-      result->boolVal = *data_->hidden ? VARIANT_TRUE : VARIANT_FALSE;
-    }
-  } else if (is(kAttachFlagsTag) && data_->attachFlags) {
-    ReturnLong(result, *data_->attachFlags);
-  } else {
-    return kPropertyNotFound;
-  }
-  return S_OK;
 }
 
 }  // namespace pravel::standin

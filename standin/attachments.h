@@ -4,8 +4,9 @@
 // the item's shared state.
 //   Attachments: Count, Item(index 1..Count), Add(Source, Type, Position, DisplayName)
 //   Attachment:  PathName, FileName, DisplayName, Type, SaveAsFile(path),
-//                Delete(), PropertyAccessor (Outlook 2007 and later)
-//   PropertyAccessor: GetProperty(schema name of a MAPI property)
+//                Delete(), PropertyAccessor (Outlook 2007 and later), whose
+//                GetProperty reads the content id, the hidden flag and the
+//                attachment flags
 #include <memory>
 
 #include "item_dispatch.h"
@@ -36,20 +37,6 @@ class AttachmentObject final : public ItemDispatch {
   ~AttachmentObject() override;
   HRESULT Call(DISPID id, WORD flags, const DISPPARAMS& params, VARIANT* result) override;
   bool Offers(DISPID id) const override;
-
-  std::shared_ptr<ItemState> state_;
-  std::shared_ptr<AttachmentData> data_;
-};
-
-class PropertyAccessorObject final : public ItemDispatch {
- public:
-  static ComPtr<PropertyAccessorObject> Create(std::shared_ptr<ItemState> state,
-                                               std::shared_ptr<AttachmentData> data);
-
- private:
-  PropertyAccessorObject(std::shared_ptr<ItemState> state, std::shared_ptr<AttachmentData> data);
-  ~PropertyAccessorObject() override;
-  HRESULT Call(DISPID id, WORD flags, const DISPPARAMS& params, VARIANT* result) override;
 
   std::shared_ptr<ItemState> state_;
   std::shared_ptr<AttachmentData> data_;

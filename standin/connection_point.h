@@ -1,8 +1,8 @@
 #pragma once
-// A connection point as Outlook's Application offers it for one event
-// interface: sinks advise with an IDispatch and get a cookie, events reach each
-// of them through IDispatch::Invoke. Its references count towards its
-// container's, so a reference the add-in keeps on the point shows there.
+// A connection point as Outlook's and Office's objects offer one for each
+// event interface: sinks advise with an IDispatch and get a cookie, events
+// reach each of them through IDispatch::Invoke. Its references count towards
+// its container's, so a reference the add-in keeps on the point shows there.
 #include <ocidl.h>
 
 #include <span>

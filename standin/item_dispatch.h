@@ -5,15 +5,11 @@
 // only.
 #include <oaidl.h>
 
-#include <string>
 #include <vector>
 
-namespace pravel::standin {
+#include "dispatch_members.h"
 
-struct Member {
-  const wchar_t* name;
-  DISPID id;
-};
+namespace pravel::standin {
 
 class ItemDispatch : public IDispatch {
  public:
@@ -50,23 +46,5 @@ class ItemDispatch : public IDispatch {
   std::vector<Member> members_;
   LONG refs_ = 1;
 };
-
-// Whether `flags` asks for a property get (a method call on a property is
-// taken as one, as scripting clients make it).
-inline bool IsPropertyGet(WORD flags) { return flags & (DISPATCH_PROPERTYGET | DISPATCH_METHOD); }
-inline bool IsMethodCall(WORD flags) { return flags & DISPATCH_METHOD; }
-
-// Argument i in natural order (0 is the first), or null when the caller left
-// it out (missing, or the "parameter not found" error value).
-const VARIANT* Argument(const DISPPARAMS& params, UINT i);
-HRESULT ArgumentAsLong(const VARIANT& argument, long& value);
-// Strings in UTF-8 on the stand-in's side, as BSTR on the caller's.
-HRESULT ArgumentAsString(const VARIANT& argument, std::string& value);
-
-// Results handed to the caller.
-void ReturnLong(VARIANT* result, long value);
-void ReturnString(VARIANT* result, const std::string& value);
-// Hands over the reference the caller of this function owns.
-void ReturnObject(VARIANT* result, IDispatch* object);
 
 }  // namespace pravel::standin

@@ -2,6 +2,12 @@
 
 namespace pravel::standin {
 
+PropertyValues CopyOf(const PropertyValues& values) {
+  PropertyValues copy;
+  for (const auto& [name, value] : values) VariantCopy(copy[name].Ptr(), const_cast<VARIANT*>(&value.Get()));
+  return copy;
+}
+
 HRESULT ItemFaults::Next(const std::string& member, const std::string& fileName) {
   HRESULT hr = S_OK;
   for (Planned& p : faults_) {

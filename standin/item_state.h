@@ -1,14 +1,18 @@
 #pragma once
-// What a stand-in mail item holds, shared by the item and the collection and
-// attachment objects it hands out: the attachments in order, the planned
+// What a stand-in mail item holds, shared by the item and the collection,
+// attachment, recipient and property objects it hands out: the attachments
+// and recipients in order, the properties set and saved, the planned
 // failures, the log of calls and the count of objects still alive.
 #include <windows.h>
 
 #include <functional>
+#include <map>
 #include <optional>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "win/variant.h"
 
 namespace pravel::standin {
 
@@ -37,6 +41,27 @@ struct AttachmentData {
   std::optional<bool> hidden{};              // PR_ATTACHMENT_HIDDEN
   std::optional<long> attachFlags{};         // PR_ATTACH_FLAGS
 };
+
+// Recipient.Type of a mail item's recipient.
+enum RecipientType : long { kTo = 1, kCc = 2, kBcc = 3 };
+
+// Every text is UTF-8.
+struct RecipientData {
+  std::string name{};
+  // Recipient.Address: an SMTP address, or an Exchange recipient's X.500
+  // one ("/o=Org/ou=Site/cn=Recipients/cn=ann").
+  std::string address{};
+  long type = kTo;
+  // AddressEntry.Type: "SMTP" or "EX".
+  std::string addressType = "SMTP";
+  // PR_SMTP_ADDRESS through the recipient's PropertyAccessor; one not set is
+  // one the recipient lacks, and GetProperty fails for it.
+  std::optional<std::string> smtpAddress{};
+};
+
+// MAPI properties set through an item's PropertyAccessor, by schema name as written.
+using PropertyValues = std::map<std::wstring, Variant>;
+PropertyValues CopyOf(const PropertyValues& values);
 
 // Which Outlook the item answers as: Outlook 2000 has no BodyFormat, and
 // only 2007 and later have PropertyAccessor.
@@ -78,6 +103,13 @@ using CallHook = std::function<void(const std::string& argument)>;
 
 struct ItemState {
   std::vector<std::shared_ptr<AttachmentData>> attachments;
+  std::vector<std::shared_ptr<RecipientData>> recipients;
+  // MailItem.Sent: a message received, or sent, not one being written.
+  bool sent = false;
+  // The properties as the item holds them now, and as its last Save stored them.
+  PropertyValues properties;
+  PropertyValues savedProperties;
+  int saves = 0;
   OutlookVersion version = OutlookVersion::k2007;
   long bodyFormat = kPlainBody;
   std::string htmlBody;

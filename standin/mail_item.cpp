@@ -1,15 +1,52 @@
 #include "mail_item.h"
 
+#include <map>
 #include <stdexcept>
 
+#include "Outlook_TLB.h"
 #include "attachments.h"
 #include "item_files.h"
 #include "path.h"
+#include "property_accessor.h"
+#include "recipients.h"
 
 namespace pravel::standin {
 namespace {
 
-enum : DISPID { kAttachments = 1, kBodyFormatMember, kHtmlBodyMember };
+enum : DISPID {
+  kAttachments = 1,
+  kBodyFormatMember,
+  kHtmlBodyMember,
+  kClass,
+  kSent,
+  kRecipients,
+  kPropertyAccessor,
+  kSave,
+};
+
+// The properties the add-in writes through the item's PropertyAccessor, held
+// until Save stores them.
+class ItemProperties final : public PropertyStore {
+ public:
+  explicit ItemProperties(std::shared_ptr<ItemState> state) : state_(std::move(state)) {}
+  std::string Owner() const override { return "item"; }
+  HRESULT Get(const std::wstring& name, VARIANT& value) const override {
+    if (!IsSchemaName(name)) return E_INVALIDARG;
+    auto it = state_->properties.find(name);
+    if (it == state_->properties.end()) return kPropertyNotFound;
+    return VariantCopy(&value, const_cast<VARIANT*>(&it->second.Get()));
+  }
+  HRESULT Set(const std::wstring& name, const VARIANT& value) override {
+    if (!IsSchemaName(name)) return E_INVALIDARG;
+    Variant copy;
+    if (HRESULT hr = VariantCopyInd(copy.Ptr(), const_cast<VARIANT*>(&value)); FAILED(hr)) return hr;
+    state_->properties[name] = std::move(copy);
+    return S_OK;
+  }
+
+ private:
+  std::shared_ptr<ItemState> state_;
+};
 
 std::string Read(const std::string& path) {
   std::string content;
@@ -28,10 +65,21 @@ void Folder(const std::string& folder) {
 }  // namespace
 
 MailItem::MailItem()
-    : ItemDispatch({{L"Attachments", kAttachments}, {L"BodyFormat", kBodyFormatMember}, {L"HTMLBody", kHtmlBodyMember}}),
+    : ItemDispatch({{L"Attachments", kAttachments},
+                    {L"BodyFormat", kBodyFormatMember},
+                    {L"HTMLBody", kHtmlBodyMember},
+                    {L"Class", kClass},
+                    {L"Sent", kSent},
+                    {L"Recipients", kRecipients},
+                    {L"PropertyAccessor", kPropertyAccessor},
+                    {L"Save", kSave}}),
       state_(std::make_shared<ItemState>()) {}
 
-bool MailItem::Offers(DISPID id) const { return id != kBodyFormatMember || state_->version != OutlookVersion::k2000; }
+bool MailItem::Offers(DISPID id) const {
+  if (id == kBodyFormatMember) return state_->version != OutlookVersion::k2000;
+  if (id == kPropertyAccessor) return state_->version == OutlookVersion::k2007;
+  return true;
+}
 
 ComPtr<MailItem> MailItem::Create() { return ComPtr<MailItem>::Adopt(new MailItem()); }
 
@@ -52,6 +100,45 @@ void MailItem::AddContent(const std::string& fileName, const std::string& conten
 
 void MailItem::AddAttachment(AttachmentData data) {
   state_->attachments.push_back(std::make_shared<AttachmentData>(std::move(data)));
+}
+
+void MailItem::AddRecipient(RecipientData recipient) {
+  state_->recipients.push_back(std::make_shared<RecipientData>(std::move(recipient)));
+}
+
+std::vector<RecipientData> MailItem::Recipients() const {
+  std::vector<RecipientData> list;
+  for (const auto& r : state_->recipients) list.push_back(*r);
+  return list;
+}
+
+const VARIANT* MailItem::Property(const std::wstring& schemaName) const {
+  auto it = state_->properties.find(schemaName);
+  return it == state_->properties.end() ? nullptr : &it->second.Get();
+}
+
+const VARIANT* MailItem::SavedProperty(const std::wstring& schemaName) const {
+  auto it = state_->savedProperties.find(schemaName);
+  return it == state_->savedProperties.end() ? nullptr : &it->second.Get();
+}
+
+void MailItem::Save() {
+  state_->savedProperties = CopyOf(state_->properties);
+  ++state_->saves;
+}
+
+ComPtr<MailItem> MailItem::Reopened() const {
+  ComPtr<MailItem> item = Create();
+  ItemState& copy = *item->state_;
+  for (const auto& a : state_->attachments) copy.attachments.push_back(std::make_shared<AttachmentData>(*a));
+  for (const auto& r : state_->recipients) copy.recipients.push_back(std::make_shared<RecipientData>(*r));
+  copy.sent = state_->sent;
+  copy.properties = CopyOf(state_->savedProperties);
+  copy.savedProperties = CopyOf(state_->savedProperties);
+  copy.version = state_->version;
+  copy.bodyFormat = state_->bodyFormat;
+  copy.htmlBody = state_->htmlBody;
+  return item;
 }
 
 std::vector<AttachmentData> MailItem::Attachments() const {
@@ -75,25 +162,42 @@ void MailItem::WriteReceived(const std::string& folder) const {
 }
 
 HRESULT MailItem::Call(DISPID id, WORD flags, const DISPPARAMS& params, VARIANT* result) {
-  if (id == kBodyFormatMember || id == kHtmlBodyMember) {
-    const char* member = id == kBodyFormatMember ? "BodyFormat" : "HTMLBody";
-    state_->calls.push_back(member);
-    if (!IsPropertyGet(flags)) return DISP_E_MEMBERNOTFOUND;
-    if (HRESULT hr = state_->faults.Next(member, {}); FAILED(hr)) return hr;
-    if (id == kBodyFormatMember) {
-      ReturnLong(result, state_->bodyFormat);
-    } else {
-      ReturnString(result, state_->htmlBody);
-    }
-    return S_OK;
-  }
-  if (id != kAttachments) return DISP_E_MEMBERNOTFOUND;
-  state_->calls.push_back("Attachments");
-  if (!IsPropertyGet(flags)) return DISP_E_MEMBERNOTFOUND;
+  static const std::map<DISPID, const char*> names = {
+      {kAttachments, "Attachments"}, {kBodyFormatMember, "BodyFormat"}, {kHtmlBodyMember, "HTMLBody"},
+      {kClass, "Class"},             {kSent, "Sent"},                   {kRecipients, "Recipients"},
+      {kPropertyAccessor, "PropertyAccessor"}, {kSave, "Save"}};
+  const char* member = names.at(id);
+  state_->calls.push_back(member);
+  if (id == kSave ? !IsMethodCall(flags) : !IsPropertyGet(flags)) return DISP_E_MEMBERNOTFOUND;
   if (params.cArgs != 0) return DISP_E_BADPARAMCOUNT;
-  if (HRESULT hr = state_->faults.Next("Attachments", {}); FAILED(hr)) return hr;
-  ReturnObject(result, AttachmentsObject::Create(state_).Detach());
-  return S_OK;
+  if (HRESULT hr = state_->faults.Next(member, {}); FAILED(hr)) return hr;
+  switch (id) {
+    case kAttachments:
+      ReturnObject(result, AttachmentsObject::Create(state_).Detach());
+      return S_OK;
+    case kBodyFormatMember:
+      ReturnLong(result, state_->bodyFormat);
+      return S_OK;
+    case kHtmlBodyMember:
+      ReturnString(result, state_->htmlBody);
+      return S_OK;
+    case kClass:
+      ReturnLong(result, olMail);
+      return S_OK;
+    case kSent:
+      ReturnBool(result, state_->sent);
+      return S_OK;
+    case kRecipients:
+      ReturnObject(result, RecipientsObject::Create(state_).Detach());
+      return S_OK;
+    case kPropertyAccessor:
+      ReturnObject(result, PropertyAccessorObject::Create(state_, std::make_unique<ItemProperties>(state_)).Detach());
+      return S_OK;
+    case kSave:
+      Save();
+      return S_OK;
+  }
+  return DISP_E_MEMBERNOTFOUND;
 }
 
 }  // namespace pravel::standin

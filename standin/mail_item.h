@@ -1,9 +1,10 @@
 #pragma once
 // The stand-in's mail item: the members the add-in reaches, late-bound by
-// name (Attachments, BodyFormat, HTMLBody), answering as the Outlook it is
-// set to be; and, for tests and the demo, building the item, planning
-// failures, reading the log of calls and seeing what a recipient receives.
-// Every text, names and paths included, is UTF-8.
+// name (Attachments, BodyFormat, HTMLBody, Class, Sent, Recipients,
+// PropertyAccessor, Save), answering as the Outlook it is set to be; and, for
+// tests and the demo, building the item, planning failures, reading the log
+// of calls and seeing what a recipient receives. Every text, names and paths
+// included, is UTF-8.
 #include <memory>
 #include <string>
 #include <vector>
@@ -41,8 +42,30 @@ class MailItem final : public ItemDispatch {
     state_->bodyFormat = format;
     state_->htmlBody = std::move(html);
   }
+  long BodyFormat() const { return state_->bodyFormat; }
   // The Outlook the item answers as (2007, with every member, unless told).
   void ActAs(OutlookVersion version) { state_->version = version; }
+  // Sent: true for a message received (or sent), false for one being written.
+  void SetSent(bool sent) { state_->sent = sent; }
+  bool Sent() const { return state_->sent; }
+
+  void AddRecipient(RecipientData recipient);
+  std::vector<RecipientData> Recipients() const;
+
+  // The MAPI properties set through PropertyAccessor (by schema name as
+  // written): as the item holds them now, and as its last Save stored them.
+  // Null when not set.
+  const VARIANT* Property(const std::wstring& schemaName) const;
+  const VARIANT* SavedProperty(const std::wstring& schemaName) const;
+  // Save, as the add-in or the user makes it: stores the properties.
+  void Save();
+  int Saves() const { return state_->saves; }
+  // Closing without saving: the properties go back to the last Save.
+  void Discard() { state_->properties = CopyOf(state_->savedProperties); }
+  // The item as Outlook opens it again from its folder: a new object (of a
+  // new COM identity) with what was saved, and the same attachments,
+  // recipients, body, Sent and Outlook.
+  ComPtr<MailItem> Reopened() const;
 
   // The attachments as they stand, in order: what a recipient receives.
   std::vector<AttachmentData> Attachments() const;

@@ -14,7 +14,7 @@ void Outlook::Start() {
   running_ = true;
   for (AddInEntry& entry : ReadAddInEntries()) {
     auto addIn = std::make_unique<LoadedAddIn>(std::move(entry));
-    if (addIn->Entry().loadBehavior == kLoadAtStartup) addIn->Connect(application_.Dispatch());
+    if (addIn->Entry().loadBehavior == kLoadAtStartup) addIn->Connect(application_);
     addIns_.push_back(std::move(addIn));
   }
   application_.Startup();
@@ -47,6 +47,7 @@ OptionsOpening Outlook::OpenOptions() {
 QuitReport Outlook::Quit() {
   if (!running_) return quitReport_;
   running_ = false;
+  application_.CloseAllWindows();
   application_.Quit();
   for (auto& addIn : addIns_) addIn->BeginShutdown();
   std::vector<QuitReport::Server> servers;
@@ -56,9 +57,11 @@ QuitReport Outlook::Quit() {
     if (!addIn->ServerFile().empty())
       servers.push_back({addIn->Entry().progId, ExtractFileName(addIn->ServerFile()), false});
   }
+  application_.EndWord();
   CoFreeUnusedLibraries();
   for (QuitReport::Server& server : servers) server.stillLoaded = GetModuleHandleA(server.module.c_str()) != nullptr;
-  quitReport_ = {std::move(servers), application_.References()};
+  quitReport_ = {std::move(servers), application_.References(), application_.WindowReferences(),
+                 application_.Windows().Saved()};
   return quitReport_;
 }
 

@@ -1,10 +1,11 @@
 #pragma once
 // The stand-in as Outlook: at start-up it loads and connects every add-in
-// that its lists name with LoadBehavior 3; it sends items through its
-// Application; each opening of its options dialog raises OptionsPagesAdd
-// with a fresh PropertyPages and shows one tab per page added; at quit it
-// raises Quit, tells the add-ins, disconnects and releases them, and asks
-// COM to unload the servers that say they can go (DllCanUnloadNow).
+// that its lists name with LoadBehavior 3; it opens windows and sends items
+// through its Application; each opening of its options dialog raises
+// OptionsPagesAdd with a fresh PropertyPages and shows one tab per page
+// added; at quit it closes its windows, raises Quit, tells the add-ins,
+// disconnects and releases them, and asks COM to unload the servers that say
+// they can go (DllCanUnloadNow).
 #include <memory>
 #include <string>
 #include <vector>
@@ -37,6 +38,11 @@ struct QuitReport {
   std::vector<Server> servers;
   // References still held on the Application and its connection point.
   long applicationReferences = 0;
+  // References still held on the windows, their command bars and buttons,
+  // and the Ribbon's controls.
+  long windowReferences = 0;
+  // Lasting buttons that Outlook or Word saved with their customizations.
+  std::vector<SavedButton> savedButtons;
 };
 
 class Outlook {
@@ -54,13 +60,16 @@ class Outlook {
   const std::vector<std::unique_ptr<LoadedAddIn>>& AddIns() const { return addIns_; }
 
   Application& App() { return application_; }
+  // The Outlook it answers as (2007 unless told); before Start.
+  void ActAs(OutlookVersion version) { application_.ActAs(version); }
 
   // Raises OptionsPagesAdd with a new PropertyPages and makes the dialog
   // with a tab per page added: a ProgID (created through COM) or a control.
   OptionsOpening OpenOptions();
 
-  // Raises Quit; OnBeginShutdown on each connected add-in, then
-  // OnDisconnection and release of each; then CoFreeUnusedLibraries. Once only.
+  // Closes every open window; raises Quit; OnBeginShutdown on each connected
+  // add-in, then OnDisconnection and release of each; then
+  // CoFreeUnusedLibraries. Once only.
   QuitReport Quit();
   bool Running() const { return running_; }
 

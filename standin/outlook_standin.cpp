@@ -5,14 +5,21 @@
 // receives into a folder, and quits as Outlook quits. It knows the add-ins
 // only through the registry and COM.
 //   OutlookStandIn [--options] [--received FOLDER] [--body HTMLFILE]
-//                  [--outlook 2000|2002|2007] [FILE|FOLDER...]
+//                  [--outlook 2000|2002|2007] [--to ADDRESS]... [--as-is]
+//                  [FILE|FOLDER...]
 // A folder stands for the files directly in it, by name. Without
 // --received, what the recipient receives goes to "received" in the current
 // folder. --body makes the message an HTML one with that file's text (UTF-8)
-// as its body; --outlook sets which Outlook the message answers as (2007, with
-// PropertyAccessor, unless told). Names may be in any script: the command
-// line is read as UTF-16, and everything printed is UTF-8. Exit codes: 0 done, 1 the send was cancelled or what was received
-// could not be written, 2 wrong arguments, 3 COM cannot start.
+// as its body; --outlook sets which Outlook the stand-in and the message
+// answer as (2007, with the Ribbon and PropertyAccessor, unless told); --to
+// adds a recipient (To, SMTP). Without --as-is the message is sent as a
+// script sends one, with no window; with it, the message is opened in a
+// compose window, the "Compress Attachments" control that an add-in put there
+// is clicked, its caption and state shown before and after, and the message
+// is sent from the window. Names may be in any script: the command line is
+// read as UTF-16, and everything printed is UTF-8. Exit codes: 0 done, 1 the
+// send was cancelled or what was received could not be written, 2 wrong
+// arguments, 3 COM cannot start.
 #include <windows.h>
 #include <ole2.h>
 
@@ -24,6 +31,7 @@
 
 #include <shellapi.h>
 
+#include "Office_TLB.h"
 #include "item_files.h"
 #include "mail_item.h"
 #include "outlook.h"
@@ -34,23 +42,31 @@
 
 namespace {
 
+using pravel::standin::CommandBarButton;
+using pravel::standin::Inspector;
 using pravel::standin::LoadedAddIn;
 using pravel::standin::MailItem;
 using pravel::standin::Outlook;
 using pravel::standin::OutlookVersion;
+using pravel::standin::RibbonWindowControl;
+
+// The control a user looks for on the compose window.
+constexpr char kCompressCaption[] = "Compress Attachments";
 
 struct Options {
   bool options = false;
+  bool asIs = false;
   std::string received = "received";
   std::string body;
   OutlookVersion version = OutlookVersion::k2007;
+  std::vector<std::string> to;
   std::vector<std::string> paths;
 };
 
 int Usage() {
   std::fprintf(stderr,
                "usage: OutlookStandIn [--options] [--received FOLDER] [--body HTMLFILE] [--outlook 2000|2002|2007] "
-               "[FILE|FOLDER...]\n");
+               "[--to ADDRESS]... [--as-is] [FILE|FOLDER...]\n");
   return 2;
 }
 
@@ -130,9 +146,71 @@ void PrintAttachments(const MailItem& item) {
   }
 }
 
+const char* VersionName(OutlookVersion version) {
+  switch (version) {
+    case OutlookVersion::k2000: return "2000";
+    case OutlookVersion::k2002: return "2002";
+    case OutlookVersion::k2007: return "2007";
+  }
+  return "";
+}
+
+std::string ButtonStateText(long state) {
+  const char* name = state == msoButtonDown ? "down" : state == msoButtonUp ? "up" : "mixed";
+  return std::string(name) + " (" + std::to_string(state) + ")";
+}
+
+void PrintControls(Outlook& outlook, Inspector& window) {
+  std::printf("  Command-bar buttons on its \"Standard\" bar: %zu\n", window.Buttons().size());
+  for (const CommandBarButton* b : window.Buttons())
+    std::printf("    \"%s\", state %s, tag \"%s\"\n", b->Caption().c_str(), ButtonStateText(b->State()).c_str(),
+                b->Tag().c_str());
+  const std::vector<const RibbonWindowControl*> controls = outlook.App().Ribbon().Controls(window);
+  std::printf("  Ribbon controls of the add-ins: %zu\n", controls.size());
+  for (const RibbonWindowControl* c : controls)
+    std::printf("    %s %s \"%s\" (%s)%s\n", c->definition.kind.c_str(), c->definition.id.c_str(),
+                c->definition.Attribute("label").c_str(), c->addIn.c_str(), c->pressed ? ", pressed" : "");
+}
+
+// Clicks the window's "Compress Attachments" control, a command-bar button
+// or a Ribbon toggle, and shows it before and after.
+void ClickCompress(Outlook& outlook, Inspector& window) {
+  for (CommandBarButton* b : window.Buttons()) {
+    if (b->Caption() != kCompressCaption) continue;
+    std::printf("The button before the click: \"%s\", state %s\n", b->Caption().c_str(), ButtonStateText(b->State()).c_str());
+    outlook.App().Click(*b);
+    std::printf("The button after the click:  \"%s\", state %s\n", b->Caption().c_str(), ButtonStateText(b->State()).c_str());
+    return;
+  }
+  for (const RibbonWindowControl* c : outlook.App().Ribbon().Controls(window)) {
+    if (c->definition.Attribute("label") != kCompressCaption) continue;
+    const std::string label = c->definition.Attribute("label");
+    std::printf("The toggle before the press: \"%s\", %s\n", label.c_str(), c->pressed ? "pressed" : "not pressed");
+    outlook.App().Ribbon().Press(window, c->definition.id);
+    std::printf("The toggle after the press:  \"%s\", %s\n", label.c_str(), c->pressed ? "pressed" : "not pressed");
+    return;
+  }
+  std::printf("No \"%s\" button was found on the window: the message goes as the add-ins send it.\n",
+              kCompressCaption);
+}
+
+// The message in a compose window, the control clicked, then Send in the window.
+bool SendFromWindow(Outlook& outlook, const pravel::ComPtr<MailItem>& item) {
+  Inspector& window = outlook.App().OpenInspector(item);
+  std::printf("A compose window opens for it (Outlook %s, editor type %ld).\n", VersionName(outlook.App().Version()),
+              window.EditorType());
+  PrintControls(outlook, window);
+  ClickCompress(outlook, window);
+  std::printf("Send is clicked in the window.\n");
+  if (outlook.App().SendFrom(window)) return true;
+  outlook.App().CloseInspector(window);
+  return false;
+}
+
 int Send(Outlook& outlook, const std::vector<std::string>& files, const Options& options) {
   pravel::ComPtr<MailItem> item = MailItem::FromFiles(files);
   item->ActAs(options.version);
+  for (const std::string& address : options.to) item->AddRecipient({.address = address});
   if (!options.body.empty()) {
     std::string html;
     if (FAILED(pravel::standin::ReadWholeFile(FullPath(options.body), html))) {
@@ -142,10 +220,11 @@ int Send(Outlook& outlook, const std::vector<std::string>& files, const Options&
     item->SetBody(pravel::standin::kHtmlBody, html);
     std::printf("\nThe message's body is HTML, from %s.", options.body.c_str());
   }
-  std::printf("\nA message is sent with %zu attachment(s) (position, display name, file name, size):\n",
-              files.size());
+  std::printf("\nA message %s with %zu attachment(s) (position, display name, file name, size):\n",
+              options.asIs ? "is written" : "is sent", files.size());
   PrintAttachments(*item.Get());
-  if (!outlook.App().Send(item.Get())) {
+  for (const std::string& address : options.to) std::printf("  To: %s\n", address.c_str());
+  if (!(options.asIs ? SendFromWindow(outlook, item) : outlook.App().Send(item.Get()))) {
     std::printf("The send was cancelled: the message stays unsent.\n");
     return 1;
   }
@@ -164,12 +243,19 @@ void PrintQuit(const pravel::standin::QuitReport& report) {
                 server.stillLoaded ? "is still loaded" : "is unloaded");
   if (report.applicationReferences != 0)
     std::printf("  The add-ins still hold %ld reference(s) on the Application.\n", report.applicationReferences);
+  if (report.windowReferences != 0)
+    std::printf("  The add-ins still hold %ld reference(s) on windows, command bars and buttons.\n",
+                report.windowReferences);
+  for (const auto& saved : report.savedButtons)
+    std::printf("  A lasting button \"%s\" (tag \"%s\") is saved with %s's customizations.\n", saved.caption.c_str(),
+                saved.tag.c_str(), saved.where.c_str());
 }
 
 int Run(const Options& options) {
   std::vector<std::string> files;
   if (!CollectFiles(options.paths, files)) return 2;
   Outlook outlook;
+  outlook.ActAs(options.version);
   outlook.Start();
   PrintStart(outlook);
   if (options.options) ShowOptions(outlook);
@@ -196,6 +282,10 @@ int main() {
       options.options = true;
     } else if (arg == "--received" && i + 1 < argc) {
       options.received = argv[++i];
+    } else if (arg == "--as-is") {
+      options.asIs = true;
+    } else if (arg == "--to" && i + 1 < argc) {
+      options.to.push_back(argv[++i]);
     } else if (arg == "--body" && i + 1 < argc) {
       options.body = argv[++i];
     } else if (arg == "--outlook" && i + 1 < argc) {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "AddInDesignerObjects_TLB.h"
+#include "Office_TLB.h"
 #include "Outlook_TLB.h"
 #include "outlook.h"
 #include "registered_class.h"
@@ -36,8 +37,9 @@ std::string ProgIdOf(IDispatch* instance) {
   return instance ? AsAnsiString(GetProperty(instance, L"ProgId")) : "none";
 }
 
-// How a test add-in behaves.
-enum class Kind { Recording, RefusingConnection, WithoutContract };
+// How a test add-in behaves. AskedForRibbon also logs the Ribbon's question
+// for IRibbonExtensibility, which every kind refuses.
+enum class Kind { Recording, RefusingConnection, WithoutContract, AskedForRibbon };
 
 // An add-in that records its calls. Like a real one it keeps the Application
 // from OnConnection to OnDisconnection.
@@ -48,6 +50,8 @@ class RecordingAddIn final : public IDTExtensibility2 {
   HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override {
     if (!object) return E_POINTER;
     *object = nullptr;
+    if (kind_ == Kind::AskedForRibbon && iid == IID_IRibbonExtensibility)
+      calls.push_back(name_ + " asked for IRibbonExtensibility");
     if (iid == IID_IUnknown || (kind_ != Kind::WithoutContract && (iid == IID_IDispatch || iid == IID_IDTExtensibility2)))
       *object = static_cast<IDTExtensibility2*>(this);
     else
@@ -160,6 +164,7 @@ constexpr CLSID kNoContract = {0x5E1D0C01, 0x7A41, 0x4C2B, {0x9B, 0x10, 0x3D, 0x
 constexpr CLSID kRefusing = {0x5E1D0C01, 0x7A41, 0x4C2B, {0x9B, 0x10, 0x3D, 0x51, 0x60, 0x11, 0xA0, 0x04}};
 constexpr CLSID kSecond = {0x5E1D0C01, 0x7A41, 0x4C2B, {0x9B, 0x10, 0x3D, 0x51, 0x60, 0x11, 0xA0, 0x05}};
 constexpr CLSID kPage = {0x5E1D0C01, 0x7A41, 0x4C2B, {0x9B, 0x10, 0x3D, 0x51, 0x60, 0x11, 0xA0, 0x06}};
+constexpr CLSID kRibbon = {0x5E1D0C01, 0x7A41, 0x4C2B, {0x9B, 0x10, 0x3D, 0x51, 0x60, 0x11, 0xA0, 0x07}};
 
 constexpr char kAddIns[] = "Software\\Microsoft\\Office\\Outlook\\Addins";
 
@@ -327,6 +332,25 @@ TEST_F(StandInAsOutlook, WithoutAddInsItStartsAndQuitsAlone) {
   EXPECT_TRUE(outlook.AddIns().empty());
   outlook.Quit();
   EXPECT_EQ(calls, (Log{"event Startup", "event Quit"}));
+}
+
+TEST_F(StandInAsOutlook, Outlook2007AsksEachAddInForTheRibbonOnceItIsConnected) {
+  RegisteredClass ribbon = AddInClass("Recording.Ribbon", kRibbon, Kind::AskedForRibbon);
+  Enter(HKEY_CURRENT_USER, "Recording.Ribbon", 3);
+  outlook.Start();
+  EXPECT_EQ(calls, (Log{"Ribbon.OnConnection(mode 1, Recording.Ribbon connected, custom VARIANT[0])",
+                        "Ribbon asked for IRibbonExtensibility", "event Startup",
+                        "Ribbon.OnStartupComplete(custom VARIANT[0])"}));
+  EXPECT_FALSE(Find("Recording.Ribbon")->OnRibbon());
+}
+
+TEST_F(StandInAsOutlook, AnOutlookBefore2007AsksNothingOfTheRibbon) {
+  RegisteredClass ribbon = AddInClass("Recording.Ribbon", kRibbon, Kind::AskedForRibbon);
+  Enter(HKEY_CURRENT_USER, "Recording.Ribbon", 3);
+  outlook.ActAs(standin::OutlookVersion::k2002);
+  outlook.Start();
+  EXPECT_EQ(calls, (Log{"Ribbon.OnConnection(mode 1, Recording.Ribbon connected, custom VARIANT[0])", "event Startup",
+                        "Ribbon.OnStartupComplete(custom VARIANT[0])"}));
 }
 
 TEST_F(StandInAsOutlook, EachOpeningOfTheOptionsDialogCollectsItsOwnPages) {

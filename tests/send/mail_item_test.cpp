@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "Outlook_TLB.h"
 #include "temp_dir.h"
+#include "win/ansi.h"
 #include "win/com_error.h"
 #include "win/dispatch.h"
 
@@ -176,6 +178,169 @@ TEST_F(MailItemTest, BuiltFromFilesAndWrittenAsReceived) {
   EXPECT_EQ(ReadFile(dir.path() + "received\\2\\two.txt"), "22");
   EXPECT_EQ(ReadFile(dir.path() + "received\\3\\three.txt"), "333");
   EXPECT_THROW(MailItem::FromFiles({dir.path() + "missing.txt"}), std::exception);
+}
+
+TEST_F(MailItemTest, AMailItemBeingWrittenOrReceived) {
+  EXPECT_EQ(AsLong(GetProperty(item.Get(), L"Class")), 43);
+  EXPECT_EQ(GetProperty(item.Get(), L"Sent").Get().boolVal, VARIANT_FALSE);
+  item->SetSent(true);
+  EXPECT_EQ(GetProperty(item.Get(), L"Sent").Get().boolVal, VARIANT_TRUE);
+}
+
+// A recipient as the add-in reads it: the address, the type and the address
+// entry's type; the SMTP address through PropertyAccessor where there is one.
+struct ReadRecipient {
+  std::string address;
+  long type;
+  std::string entryType;
+  // PR_SMTP_ADDRESS, or the failure reading it.
+  std::string smtp;
+  HRESULT smtpFailure;
+};
+
+ReadRecipient Read(MailItem* item, long i) {
+  const Variant recipients = GetProperty(item, L"Recipients");
+  const Variant recipient = CallMethod(AsDispatch(recipients), L"Item", i);
+  IDispatch* r = AsDispatch(recipient);
+  ReadRecipient read{AsAnsiString(GetProperty(r, L"Address")), AsLong(GetProperty(r, L"Type")),
+                     AsAnsiString(GetProperty(AsDispatch(GetProperty(r, L"AddressEntry")), L"Type")), "", S_OK};
+  read.smtpFailure = FailureOf([&] {
+    const Variant accessor = GetProperty(r, L"PropertyAccessor");
+    read.smtp = AsAnsiString(CallMethod(AsDispatch(accessor), L"GetProperty",
+                                        Variant::FromAnsi("http://schemas.microsoft.com/mapi/proptag/0x39FE001E")));
+  });
+  return read;
+}
+
+TEST_F(MailItemTest, RecipientsAnswerAsTheOutlookTheItemIs) {
+  constexpr HRESULT kNotFound = static_cast<HRESULT>(0x8004010F);
+  item->AddRecipient({.name = "Ann", .address = "ann@example.com"});
+  item->AddRecipient({.address = "bob@example.org", .type = kCc});
+  item->AddRecipient({.address = "/o=Org/ou=Site/cn=Recipients/cn=cy", .type = kBcc, .addressType = "EX",
+                      .smtpAddress = "cy@example.net"});
+  item->AddRecipient({.address = "/o=Org/ou=Site/cn=Recipients/cn=dee", .addressType = "EX"});
+  struct Case {
+    OutlookVersion version;
+    std::vector<ReadRecipient> expected;
+  };
+  const Case cases[] = {
+      {OutlookVersion::k2007,
+       {{"ann@example.com", olTo, "SMTP", "", kNotFound},
+        {"bob@example.org", olCC, "SMTP", "", kNotFound},
+        {"/o=Org/ou=Site/cn=Recipients/cn=cy", olBCC, "EX", "cy@example.net", S_OK},
+        {"/o=Org/ou=Site/cn=Recipients/cn=dee", olTo, "EX", "", kNotFound}}},
+      // No PropertyAccessor before 2007.
+      {OutlookVersion::k2002,
+       {{"ann@example.com", olTo, "SMTP", "", DISP_E_UNKNOWNNAME},
+        {"bob@example.org", olCC, "SMTP", "", DISP_E_UNKNOWNNAME},
+        {"/o=Org/ou=Site/cn=Recipients/cn=cy", olBCC, "EX", "", DISP_E_UNKNOWNNAME},
+        {"/o=Org/ou=Site/cn=Recipients/cn=dee", olTo, "EX", "", DISP_E_UNKNOWNNAME}}},
+  };
+  for (const Case& c : cases) {
+    item->ActAs(c.version);
+    ASSERT_EQ(AsLong(GetProperty(AsDispatch(GetProperty(item.Get(), L"Recipients")), L"Count")), 4);
+    for (long i = 1; i <= 4; ++i) {
+      SCOPED_TRACE(i);
+      const ReadRecipient read = Read(item.Get(), i);
+      const ReadRecipient& expected = c.expected[i - 1];
+      EXPECT_EQ(read.address, expected.address);
+      EXPECT_EQ(read.type, expected.type);
+      EXPECT_EQ(read.entryType, expected.entryType);
+      EXPECT_EQ(read.smtp, expected.smtp);
+      EXPECT_EQ(read.smtpFailure, expected.smtpFailure);
+    }
+  }
+  EXPECT_EQ(FailureOf([&] { CallMethod(AsDispatch(GetProperty(item.Get(), L"Recipients")), L"Item", 5L); }),
+            DISP_E_BADINDEX);
+  EXPECT_EQ(item->Recipients()[2].smtpAddress, "cy@example.net");
+}
+
+TEST_F(MailItemTest, EveryAddressReadIsLoggedAndFaultsNameTheMember) {
+  item->AddRecipient({.address = "ann@example.com"});
+  item->AddRecipient({.address = "bob@example.org"});
+  item->PlanFault({.member = "Recipient.Address", .hr = E_ACCESSDENIED, .call = 2});
+  Read(item.Get(), 1);
+  EXPECT_EQ(FailureOf([&] { Read(item.Get(), 2); }), E_ACCESSDENIED);
+  EXPECT_EQ(item->Calls(),
+            (std::vector<std::string>{"Recipients", "Recipients.Item(1)", "Recipient(1).Address", "Recipient(1).Type",
+                                      "Recipient(1).AddressEntry", "AddressEntry(1).Type",
+                                      "Recipient(1).PropertyAccessor", "GetProperty(recipient 1, 0x39FE001E)",
+                                      "Recipients", "Recipients.Item(2)", "Recipient(2).Address"}));
+}
+
+const std::wstring kChoice = L"http://schemas.microsoft.com/mapi/string/{6A0D8C1E-2B4F-4C7A-9E3D-5F1B2A7C8D90}/PravelCompress";
+
+Variant Accessor(MailItem* item) { return GetProperty(item, L"PropertyAccessor"); }
+void SetChoice(MailItem* item, bool compress) {
+  Variant value;
+  value.Ptr()->vt = VT_BOOL;
+  value.Ptr()->boolVal = compress ? VARIANT_TRUE : VARIANT_FALSE;
+  CallMethod(AsDispatch(Accessor(item)), L"SetProperty", Variant::FromWide(kChoice), std::move(value));
+}
+Variant Choice(MailItem* item) {
+  return CallMethod(AsDispatch(Accessor(item)), L"GetProperty", Variant::FromWide(kChoice));
+}
+
+TEST_F(MailItemTest, ANamedPropertySurvivesASaveAndAReopening) {
+  constexpr HRESULT kNotFound = static_cast<HRESULT>(0x8004010F);
+  EXPECT_EQ(FailureOf([&] { Choice(item.Get()); }), kNotFound);
+  SetChoice(item.Get(), false);
+  const Variant read = Choice(item.Get());
+  EXPECT_EQ(read.Get().vt, VT_BOOL);
+  EXPECT_EQ(read.Get().boolVal, VARIANT_FALSE);
+  EXPECT_EQ(item->SavedProperty(kChoice), nullptr);
+  // Unsaved, it is not in the item Outlook opens again.
+  EXPECT_EQ(FailureOf([&] { Choice(item->Reopened().Get()); }), kNotFound);
+
+  CallMethod(item.Get(), L"Save");
+  EXPECT_EQ(item->Saves(), 1);
+  ComPtr<MailItem> reopened = item->Reopened();
+  EXPECT_NE(static_cast<IDispatch*>(reopened.Get()), static_cast<IDispatch*>(item.Get()));
+  EXPECT_EQ(Choice(reopened.Get()).Get().boolVal, VARIANT_FALSE);
+
+  // A change the user then throws away goes back to what was saved.
+  SetChoice(item.Get(), true);
+  EXPECT_EQ(item->Property(kChoice)->boolVal, VARIANT_TRUE);
+  item->Discard();
+  EXPECT_EQ(item->Property(kChoice)->boolVal, VARIANT_FALSE);
+  EXPECT_EQ(item->Calls(), (std::vector<std::string>{"PropertyAccessor", "GetProperty(item, PravelCompress)",
+                                                     "PropertyAccessor", "SetProperty(item, PravelCompress)",
+                                                     "PropertyAccessor", "GetProperty(item, PravelCompress)", "Save",
+                                                     "PropertyAccessor", "SetProperty(item, PravelCompress)"}));
+  EXPECT_EQ(reopened->LiveObjects(), 0);
+}
+
+TEST_F(MailItemTest, PropertyNamesOutlookCannotParseAreRefused) {
+  const wchar_t* refused[] = {
+      L"PravelCompress",
+      L"http://schemas.microsoft.com/mapi/string/PravelCompress",
+      L"http://schemas.microsoft.com/mapi/string/{6A0D8C1E-2B4F-4C7A-9E3D-5F1B2A7C8D9}/PravelCompress",
+      L"http://schemas.microsoft.com/mapi/string/{6A0D8C1E-2B4F-4C7A-9E3D-5F1B2A7C8D90}/",
+      L"http://schemas.microsoft.com/mapi/proptag/0x39FE",
+      L"http://schemas.microsoft.com/mapi/id/{6A0D8C1E-2B4F-4C7A-9E3D-5F1B2A7C8D90}/PravelCompress",
+  };
+  for (const wchar_t* name : refused) {
+    EXPECT_EQ(FailureOf([&] {
+                CallMethod(AsDispatch(Accessor(item.Get())), L"SetProperty", Variant::FromWide(name), 1L);
+              }),
+              E_INVALIDARG)
+        << WideToAnsi(name);
+  }
+  const wchar_t* taken[] = {
+      L"http://schemas.microsoft.com/mapi/proptag/0x8001000B",
+      L"http://schemas.microsoft.com/mapi/id/{6A0D8C1E-2B4F-4C7A-9E3D-5F1B2A7C8D90}/0x8001001F",
+      L"HTTP://schemas.microsoft.com/MAPI/string/{6a0d8c1e-2b4f-4c7a-9e3d-5f1b2a7c8d90}/Pravel Compress",
+  };
+  for (const wchar_t* name : taken) {
+    EXPECT_EQ(FailureOf([&] {
+                CallMethod(AsDispatch(Accessor(item.Get())), L"SetProperty", Variant::FromWide(name), 1L);
+              }),
+              S_OK)
+        << WideToAnsi(name);
+  }
+  // Before 2007 there is no PropertyAccessor to keep anything in.
+  item->ActAs(OutlookVersion::k2002);
+  EXPECT_EQ(FailureOf([&] { Accessor(item.Get()); }), DISP_E_UNKNOWNNAME);
 }
 
 }  // namespace

@@ -1,0 +1,65 @@
+#pragma once
+// A mail item's recipients, as Outlook hands them out: a new object for
+// every Recipients and Item call, each working on the item's shared state.
+//   Recipients:   Count, Item(index 1..Count)
+//   Recipient:    Name, Address, Type (1 To, 2 Cc, 3 Bcc), AddressEntry,
+//                 PropertyAccessor (Outlook 2007 and later), whose
+//                 GetProperty reads PR_SMTP_ADDRESS
+//   AddressEntry: Address, Type ("SMTP", "EX")
+// Reading an address is what Outlook's object-model guard watches, so every
+// call is logged: "Recipients.Count", "Recipient(2).Address",
+// "AddressEntry(2).Type", "GetProperty(recipient 2, 0x39FE001E)", where 2 is
+// the recipient's position. Faults name the members so too, without the
+// position: "Recipient.Address".
+#include <memory>
+
+#include "item_dispatch.h"
+#include "item_state.h"
+#include "win/com_ptr.h"
+
+namespace pravel::standin {
+
+class RecipientsObject final : public ItemDispatch {
+ public:
+  static ComPtr<RecipientsObject> Create(std::shared_ptr<ItemState> state);
+
+ private:
+  explicit RecipientsObject(std::shared_ptr<ItemState> state);
+  ~RecipientsObject() override;
+  HRESULT Call(DISPID id, WORD flags, const DISPPARAMS& params, VARIANT* result) override;
+
+  std::shared_ptr<ItemState> state_;
+};
+
+class RecipientObject final : public ItemDispatch {
+ public:
+  static ComPtr<RecipientObject> Create(std::shared_ptr<ItemState> state, std::shared_ptr<RecipientData> data,
+                                        long position);
+
+ private:
+  RecipientObject(std::shared_ptr<ItemState> state, std::shared_ptr<RecipientData> data, long position);
+  ~RecipientObject() override;
+  HRESULT Call(DISPID id, WORD flags, const DISPPARAMS& params, VARIANT* result) override;
+  bool Offers(DISPID id) const override;
+
+  std::shared_ptr<ItemState> state_;
+  std::shared_ptr<RecipientData> data_;
+  long position_;
+};
+
+class AddressEntryObject final : public ItemDispatch {
+ public:
+  static ComPtr<AddressEntryObject> Create(std::shared_ptr<ItemState> state, std::shared_ptr<RecipientData> data,
+                                           long position);
+
+ private:
+  AddressEntryObject(std::shared_ptr<ItemState> state, std::shared_ptr<RecipientData> data, long position);
+  ~AddressEntryObject() override;
+  HRESULT Call(DISPID id, WORD flags, const DISPPARAMS& params, VARIANT* result) override;
+
+  std::shared_ptr<ItemState> state_;
+  std::shared_ptr<RecipientData> data_;
+  long position_;
+};
+
+}  // namespace pravel::standin
