@@ -10,10 +10,7 @@
 
 namespace pravel {
 
-std::string ReadArchiveType() {
-  RegistryAccessor key = settings::Open(KEY_READ);
-  return key.ReadString(settings::kArchiveTypeValue);
-}
+std::string ReadArchiveType() { return settings::Read(settings::kArchiveType).text.value_or(""); }
 
 bool EngineOffers(const std::string& type) {
   const char* offered = GetCompressibleArchives();

@@ -6,8 +6,8 @@
 
 namespace pravel {
 
-// The settings key's default value as stored ("" when missing). Throws
-// RegistryError for a value that is not a string.
+// The archive type in force, as stored in the layer that holds it ("" when
+// none does).
 std::string ReadArchiveType();
 
 // Whether the engine lists `type` among the types it can create: whole

@@ -43,9 +43,7 @@ std::string ExtractionNote(const std::string& archiveType) {
 }
 
 void AddExtractionNote(IDispatch* item, const WorkFolder& work, const std::string& archiveType) {
-  // The key stays open until the note is attached.
-  RegistryAccessor key = settings::Open(KEY_READ);
-  if (key.ReadString(settings::kNoteValue) != settings::kNoteOn) return;
+  if (settings::Read(settings::kNote).text != settings::kNoteOn) return;
   const std::wstring path = work.OwnPath() + AnsiToWide(send_texts::kNoteFileName);
   WriteNote(path, ExtractionNote(archiveType));
   item::Add(item, path, 1, AnsiToWide(send_texts::kNoteDisplayName));

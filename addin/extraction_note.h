@@ -14,9 +14,9 @@ class WorkFolder;
 // by CR LF; single-byte text, no byte-order mark.
 std::string ExtractionNote(const std::string& archiveType);
 
-// Reads "note"; when it is "yes", writes the note in the work folder's own
-// folder as "attachment.html" and attaches it at position 1. Throws on a
-// settings value of the wrong type, an I/O error or a refused Add.
+// Reads "note"; when the one in force is "yes", writes the note in the work
+// folder's own folder as "attachment.html" and attaches it at position 1.
+// Throws on an I/O error or a refused Add.
 void AddExtractionNote(IDispatch* item, const WorkFolder& work, const std::string& archiveType);
 
 }  // namespace pravel

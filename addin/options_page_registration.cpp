@@ -1,5 +1,6 @@
 #include "options_page_registration.h"
 
+#include "page_table.h"
 #include "win/com_error.h"
 #include "win/trace.h"
 #include "win/variant.h"
@@ -8,10 +9,10 @@ namespace pravel {
 
 namespace {
 
-void AddPage(PropertyPages* pages, const wchar_t* progId, const wchar_t* title) noexcept {
+void AddPage(PropertyPages* pages, const PageClass& pageClass) noexcept {
   try {
-    Variant page(Bstr{progId});
-    Bstr caption(title);
+    Variant page = Variant::FromWide(PageProgId(pageClass));
+    Bstr caption(pageClass.title);
     Check(pages->Add(page.Get(), caption.Get()));
   } catch (...) {
     TraceCaught("adding the options page");
@@ -22,8 +23,7 @@ void AddPage(PropertyPages* pages, const wchar_t* progId, const wchar_t* title) 
 
 void AddOptionsPage(PropertyPages* pages) noexcept {
   if (!pages) return;
-  AddPage(pages, kOptionsPageProgId, kOptionsPageTitle);
-  AddPage(pages, kRulesPageProgId, kRulesPageTitle);
+  for (const PageClass& page : OptionsPages()) AddPage(pages, page);
 }
 
 }  // namespace pravel

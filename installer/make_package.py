@@ -97,6 +97,9 @@ class Rows:
                     self.notes = fields[4:]
                 elif kind == "rule" and len(fields) == 1:
                     self.rules.append(fields[0])
+                elif kind == "policy" and len(fields) == 2:
+                    # The values a policy may fix: the package writes none, the policy templates name them.
+                    pass
                 elif kind == "row" and len(fields) == 5:
                     self.rows.append(fields)
                 elif kind == "key" and len(fields) == 2:

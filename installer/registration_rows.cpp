@@ -15,6 +15,8 @@
 //   settings  <the settings key below HKLM>  <the archive type's value name>  <the note's>
 //             <the archive type that switches compression off>  <the note's two values, on and off>
 //   rule    <a send rule's value in the settings key, which the rules page writes>   (one line each)
+//   policy  <the policy key below HKLM and HKCU>  <a value the settings are read for>  (one line each,
+//           which the policy templates in installer/policy name)
 //   row     HKCR|HKLM  <key>  <value name, empty for the default>  REG_SZ|REG_DWORD  <data>
 //   key     HKCR|HKLM  <key>      (a key with neither values nor sub-keys)
 // Exit codes: 0 done, 1 registration or reading failed, 2 wrong arguments.
@@ -218,6 +220,8 @@ void Run(const std::string& dll) {
               settings::kNoteValue, settings::kDontCompress, settings::kNoteOn, settings::kNoteOff);
   for (const char* rule : {rules::kMinSavingValue, rules::kMinSizeValue, rules::kNeverValue, rules::kNeverToValue})
     std::printf("rule\t%s\n", rule);
+  for (const settings::Value* value : settings::kValues)
+    std::printf("policy\t%s\t%s\n", settings::kPolicyKeyPath, value->name);
   {
     Library library(scratch.copy());
     Redirection redirection(scratch);

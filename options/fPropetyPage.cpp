@@ -6,37 +6,41 @@
 #include "add_in_module_path.h"
 #include "file_version.h"
 #include "path.h"
-#include "registry_probe.h"
 #include "settings.h"
 #include "text/comma_text.h"
 
 namespace pravel {
 
 TToolsOptionsPage::TToolsOptionsPage(FormOwner& owner, IDispatch& control)
-    : PageForm(kToolsOptionsPageLayout, owner),
+    : PageForm(kToolsOptionsPageLayout, kToolsOptionsPagePolicyLine, owner),
       PageInterfaces(control),
       ArchiveTypes(Control("ArchiveTypes")),
       Button1(Control("Button1")),
       Button2(Control("Button2")),
       Button4(Control("Button4")),
-      Note(Control("Note")) {}
+      Note(Control("Note")) {
+  Connect<TToolsOptionsPage>({{ArchiveTypes, CBN_SELCHANGE, &TToolsOptionsPage::ArchiveTypesChange},
+                              {Note, BN_CLICKED, &TToolsOptionsPage::NoteClick},
+                              {Button1, BN_CLICKED, &TToolsOptionsPage::Button1Click},
+                              {Button2, BN_CLICKED, &TToolsOptionsPage::Button2Click},
+                              {Button4, BN_CLICKED, &TToolsOptionsPage::Button4Click}});
+}
 
 TToolsOptionsPage* TToolsOptionsPage::FromWindow(HWND window) {
   return dynamic_cast<TToolsOptionsPage*>(Form::FromWindow(window));
 }
 
 void TToolsOptionsPage::Initialize() {
-  RegistryAccessor key = settings::Open(KEY_READ);
-  const std::string archiveType = key.ReadString(settings::kArchiveTypeValue);
-  const std::string note = key.ReadString(settings::kNoteValue);
+  const settings::InForce archiveType = settings::Read(settings::kArchiveType);
+  const settings::InForce note = settings::Read(settings::kNote);
   // The check box starts checked; changing its state by code counts as a
-  // click, so that a note value other than "yes" is stored as "no" here.
-  const bool checked = note == settings::kNoteOn;
+  // click, so that a note other than "yes" is stored as "no" here, unless a
+  // policy fixes it.
+  const bool checked = note.text == settings::kNoteOn;
   if (checked != (SendMessageA(Note, BM_GETCHECK, 0, 0) == BST_CHECKED)) {
     SendMessageA(Note, BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
     NoteClick(Note);
   }
-  key.CloseKey();
 
   SendMessageA(ArchiveTypes, CB_RESETCONTENT, 0, 0);
   const char* offered = GetCompressibleArchives();
@@ -45,61 +49,33 @@ void TToolsOptionsPage::Initialize() {
   SendMessageA(ArchiveTypes, CB_INSERTSTRING, 0, reinterpret_cast<LPARAM>(settings::kDontCompress));
 
   // Whole text, letter case ignored, first match: the list's exact search.
-  const std::string wanted = archiveType.empty() ? settings::kDefaultArchiveType : archiveType;
+  const std::string stored = archiveType.text.value_or("");
+  const std::string wanted = stored.empty() ? settings::kDefaultArchiveType : stored;
   LRESULT index = SendMessageA(ArchiveTypes, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
                                reinterpret_cast<LPARAM>(wanted.c_str()));
   // Selecting by code sends no change notification: opening stores no type.
   SendMessageA(ArchiveTypes, CB_SETCURSEL, index == CB_ERR ? 0 : index, 0);
-}
 
-void TToolsOptionsPage::OnCommand(HWND control, int code) {
-  if (control == ArchiveTypes && code == CBN_SELCHANGE)
-    ArchiveTypesChange(control);
-  else if (code == BN_CLICKED && control == Note)
-    NoteClick(control);
-  else if (code == BN_CLICKED && control == Button1)
-    Button1Click(control);
-  else if (code == BN_CLICKED && control == Button2)
-    Button2Click(control);
-  else if (code == BN_CLICKED && control == Button4)
-    Button4Click(control);
-}
-
-bool TToolsOptionsPage::WriteAllowed() const {
-  if (IsRegistryWritable()) return true;
-  MessageBoxA(Handle(), kRefusalText, kRefusalCaption, MB_OK | MB_ICONERROR);
-  return false;
-}
-
-std::string TToolsOptionsPage::SelectedArchiveType() const {
-  LRESULT index = SendMessageA(ArchiveTypes, CB_GETCURSEL, 0, 0);
-  if (index == CB_ERR) return {};
-  LRESULT length = SendMessageA(ArchiveTypes, CB_GETLBTEXTLEN, index, 0);
-  if (length == CB_ERR) return {};
-  std::string text(length + 1, '\0');
-  length = SendMessageA(ArchiveTypes, CB_GETLBTEXT, index, reinterpret_cast<LPARAM>(text.data()));
-  text.resize(length == CB_ERR ? 0 : length);
-  return text;
+  ShowPolicy(archiveType, {ArchiveTypes});
+  ShowPolicy(note, {Note});
 }
 
 void TToolsOptionsPage::ArchiveTypesChange(HWND) {
-  if (!WriteAllowed()) return;
-  RegistryAccessor key = settings::Open(KEY_WRITE);
-  key.WriteString(settings::kArchiveTypeValue, SelectedArchiveType());
+  Store(settings::kArchiveType,
+        [&] { settings::WriteUser(settings::kArchiveType, SelectedText(ArchiveTypes)); });
 }
 
 void TToolsOptionsPage::NoteClick(HWND) {
-  if (!WriteAllowed()) return;
-  RegistryAccessor key = settings::Open(KEY_WRITE);
   const bool checked = SendMessageA(Note, BM_GETCHECK, 0, 0) == BST_CHECKED;
-  key.WriteString(settings::kNoteValue, checked ? settings::kNoteOn : settings::kNoteOff);
+  Store(settings::kNote,
+        [&] { settings::WriteUser(settings::kNote, checked ? settings::kNoteOn : settings::kNoteOff); });
 }
 
 void TToolsOptionsPage::Button1Click(HWND) {
   LRESULT index = SendMessageA(ArchiveTypes, CB_GETCURSEL, 0, 0);
   // "Don't compress" has no settings to edit.
   if (index == 0 || index == CB_ERR) return;
-  EditCompressionProfile(SelectedArchiveType().c_str(), kShellProfile);
+  EditCompressionProfile(SelectedText(ArchiveTypes).c_str(), kShellProfile);
 }
 
 void TToolsOptionsPage::Button2Click(HWND) {

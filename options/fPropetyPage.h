@@ -1,7 +1,9 @@
 #pragma once
 // The "Pravel" page of Outlook's options dialog: the archive type, the
 // extraction note, and the engine's settings dialog, sampler and about box.
-// Every change is stored in the settings key the moment it is made.
+// It shows the settings in force; every change is stored as the user's own
+// the moment it is made, except for a setting a policy fixes, which is shown
+// disabled.
 #include <windows.h>
 
 #include "Outlook_TLB.h"
@@ -18,8 +20,10 @@ inline constexpr char kMakerWebAddress[] = "http://www.example.com/pravel/";
 // The profile whose settings the engine's dialog edits.
 inline constexpr char kShellProfile[] = "Shell";
 
-// The form's layout: its components in creation order.
+// The form's layout: its components in creation order, and the line made
+// when a policy fixes a setting.
 extern const FormLayout kToolsOptionsPageLayout;
+extern const ControlLayout kToolsOptionsPagePolicyLine;
 
 class TToolsOptionsPage final : public PageForm, public PageInterfaces<IToolsOptionsPage, IID_IToolsOptionsPage> {
  public:
@@ -27,8 +31,7 @@ class TToolsOptionsPage final : public PageForm, public PageInterfaces<IToolsOpt
   // IDispatch are the control's.
   TToolsOptionsPage(FormOwner& owner, IDispatch& control);
 
-  // Reads the settings and the engine's list into the controls; raises when a
-  // setting cannot be read (or, on opening, stored).
+  // Shows the settings in force and the engine's list in the controls.
   void Initialize() override;
 
   // The form's own interfaces, PropertyPage and IToolsOptionsPage.
@@ -42,10 +45,6 @@ class TToolsOptionsPage final : public PageForm, public PageInterfaces<IToolsOpt
   void Button4Click(HWND sender);
 
  private:
-  void OnCommand(HWND control, int code) override;
-  bool WriteAllowed() const;
-  std::string SelectedArchiveType() const;
-
   HWND ArchiveTypes;
   HWND Button1;
   HWND Button2;

@@ -46,4 +46,7 @@ const ControlLayout kControls[] = {
 
 const FormLayout kToolsOptionsPageLayout = {"ToolsOptionsPage", 411, 376, "Tahoma", 8, kControls};
 
+// Under the note's switch, at the end of the archive's section.
+const ControlLayout kToolsOptionsPagePolicyLine = {"Policy", ControlKind::Label, 56, 113, 337, 13, kPolicyLineText};
+
 }  // namespace pravel

@@ -4,21 +4,13 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <utility>
 
-#include "registry_probe.h"
 #include "send_rules.h"
+#include "settings.h"
 #include "win/com_error.h"
 
 namespace pravel {
 namespace {
-
-std::string TextOf(HWND window) {
-  const int n = GetWindowTextLengthA(window);
-  std::string text(n + 1, '\0');
-  text.resize(GetWindowTextA(window, text.data(), n + 1));
-  return text;
-}
 
 bool Checked(HWND list, int index) {
   const UINT state = static_cast<UINT>(SendMessageA(list, LVM_GETITEMSTATE, index, LVIS_STATEIMAGEMASK));
@@ -55,7 +47,7 @@ std::string ShareSavedText(const statistics::Statistics& s) {
 }
 
 TRulesPage::TRulesPage(FormOwner& owner, IDispatch& control)
-    : PageForm(kRulesPageLayout, owner),
+    : PageForm(kRulesPageLayout, kRulesPagePolicyLine, owner),
       PageInterfaces(control),
       MinSaving(Control("MinSaving")),
       MinSavingUpDown(Control("MinSavingUpDown")),
@@ -68,13 +60,24 @@ TRulesPage::TRulesPage(FormOwner& owner, IDispatch& control)
       MegabytesBefore(Control("MegabytesBefore")),
       MegabytesAfter(Control("MegabytesAfter")),
       ShareSaved(Control("ShareSaved")),
-      Reset(Control("Reset")) {}
+      Reset(Control("Reset")) {
+  Connect<TRulesPage>({{MinSaving, EN_CHANGE, &TRulesPage::MinSavingChange},
+                       {MinSize, EN_CHANGE, &TRulesPage::MinSizeChange},
+                       {MoreTypes, EN_CHANGE, &TRulesPage::NeverTypesChange},
+                       {MinSaving, EN_KILLFOCUS, &TRulesPage::MinSavingExit},
+                       {MinSize, EN_KILLFOCUS, &TRulesPage::MinSizeExit},
+                       {MoreTypes, EN_KILLFOCUS, &TRulesPage::MoreTypesExit},
+                       {Reset, BN_CLICKED, &TRulesPage::ResetClick}});
+}
 
 TRulesPage* TRulesPage::FromWindow(HWND window) { return dynamic_cast<TRulesPage*>(Form::FromWindow(window)); }
 
 void TRulesPage::Initialize() {
   const rules::SendRules stored = rules::ReadSendRules();
-  loading_ = true;
+  Loading loading(*this);
+  ShowPolicy(settings::Read(settings::kMinSaving), {MinSaving, MinSavingUpDown});
+  ShowPolicy(settings::Read(settings::kMinSize), {MinSize, MinSizeUpDown});
+  ShowPolicy(settings::Read(settings::kNever), {NeverTypes, MoreTypes});
   SendMessageA(MinSavingUpDown, UDM_SETRANGE32, 0, rules::kMaxMinSaving);
   SendMessageA(MinSizeUpDown, UDM_SETRANGE32, 0, static_cast<LPARAM>(rules::kMaxMinSize));
   SendMessageA(MinSaving, EM_LIMITTEXT, 2, 0);
@@ -92,12 +95,11 @@ void TRulesPage::Initialize() {
     SendMessageA(NeverTypes, LVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&item));
   }
   ShowNever(stored.never);
-  loading_ = false;
   ShowStatistics();
 }
 
 void TRulesPage::ShowNever(const std::vector<std::string>& never) {
-  const bool loading = std::exchange(loading_, true);
+  Loading loading(*this);
   for (int i = 0; i < static_cast<int>(std::size(rules::kReadyNever)); ++i)
     SetChecked(NeverTypes, i, std::find(never.begin(), never.end(), rules::kReadyNever[i]) != never.end());
   std::string more;
@@ -107,15 +109,6 @@ void TRulesPage::ShowNever(const std::vector<std::string>& never) {
     more += extension;
   }
   Show(MoreTypes, more);
-  loading_ = loading;
-}
-
-void TRulesPage::Show(HWND control, const std::string& text) {
-  // Text put back as it was would move the caret of a field being typed in.
-  if (TextOf(control) == text) return;
-  const bool loading = std::exchange(loading_, true);
-  SetWindowTextA(control, text.c_str());
-  loading_ = loading;
 }
 
 std::vector<std::string> TRulesPage::NeverShown() const {
@@ -129,40 +122,14 @@ std::vector<std::string> TRulesPage::NeverShown() const {
   return never;
 }
 
-void TRulesPage::OnCommand(HWND control, int code) {
-  if (loading_) return;
-  if (code == EN_CHANGE && control == MinSaving)
-    MinSavingChange(control);
-  else if (code == EN_CHANGE && control == MinSize)
-    MinSizeChange(control);
-  else if (code == EN_CHANGE && control == MoreTypes)
-    NeverTypesChange(control);
-  else if (code == EN_KILLFOCUS && !refusing_ && control == MinSaving)
-    MinSavingExit(control);
-  else if (code == EN_KILLFOCUS && !refusing_ && control == MinSize)
-    MinSizeExit(control);
-  else if (code == EN_KILLFOCUS && !refusing_ && control == MoreTypes)
-    MoreTypesExit(control);
-  else if (code == BN_CLICKED && control == Reset)
-    ResetClick(control);
-}
-
 void TRulesPage::OnNotify(const NMHDR& header) {
-  if (loading_ || header.hwndFrom != NeverTypes || header.code != LVN_ITEMCHANGED) return;
+  if (IsLoading() || header.hwndFrom != NeverTypes || header.code != LVN_ITEMCHANGED) return;
   const auto& change = reinterpret_cast<const NMLISTVIEW&>(header);
   // Only a tick set or cleared is a change of the rule, not a selection.
   if (!(change.uChanged & LVIF_STATE) || !((change.uNewState ^ change.uOldState) & LVIS_STATEIMAGEMASK)) return;
   // A new item gets its first tick box without being ticked.
   if ((change.uOldState & LVIS_STATEIMAGEMASK) == 0) return;
   NeverTypesChange(NeverTypes);
-}
-
-bool TRulesPage::WriteAllowed() {
-  if (IsRegistryWritable()) return true;
-  const bool refusing = std::exchange(refusing_, true);
-  MessageBoxA(Handle(), kRefusalText, kRefusalCaption, MB_OK | MB_ICONERROR);
-  refusing_ = refusing;
-  return false;
 }
 
 std::optional<uint32_t> TRulesPage::TypedNumber(HWND field, uint32_t max) {
@@ -180,14 +147,12 @@ std::optional<uint32_t> TRulesPage::TypedNumber(HWND field, uint32_t max) {
 
 void TRulesPage::MinSavingChange(HWND) {
   const auto percent = TypedNumber(MinSaving, rules::kMaxMinSaving);
-  if (!percent || !WriteAllowed()) return;
-  rules::WriteMinSaving(static_cast<int>(*percent));
+  if (percent) Store(settings::kMinSaving, [&] { rules::WriteMinSaving(static_cast<int>(*percent)); });
 }
 
 void TRulesPage::MinSizeChange(HWND) {
   const auto kilobytes = TypedNumber(MinSize, rules::kMaxMinSize);
-  if (!kilobytes || !WriteAllowed()) return;
-  rules::WriteMinSize(*kilobytes);
+  if (kilobytes) Store(settings::kMinSize, [&] { rules::WriteMinSize(*kilobytes); });
 }
 
 void TRulesPage::MinSavingExit(HWND) {
@@ -201,8 +166,7 @@ void TRulesPage::MinSizeExit(HWND) {
 }
 
 void TRulesPage::NeverTypesChange(HWND) {
-  if (!WriteAllowed()) return;
-  rules::WriteNever(NeverShown());
+  Store(settings::kNever, [&] { rules::WriteNever(NeverShown()); });
 }
 
 void TRulesPage::MoreTypesExit(HWND) { ShowNever(NeverShown()); }

@@ -1,8 +1,9 @@
 #pragma once
 // The "Pravel Rules" page of Outlook's options dialog: when a message is
 // worth compressing (the minimum saving, the minimum size, the types never
-// compressed) and the space the add-in has saved. Every change of a rule is
-// stored in the settings key the moment it is made, as on the "Pravel" page.
+// compressed) and the space the add-in has saved. It shows the rules in
+// force; every change of a rule is stored as the user's own the moment it is
+// made, and a rule a policy fixes is shown disabled, as on the "Pravel" page.
 #include <windows.h>
 
 #include <optional>
@@ -16,8 +17,10 @@
 
 namespace pravel {
 
-// The form's layout: its components in creation order.
+// The form's layout: its components in creation order, and the line made
+// when a policy fixes a rule.
 extern const FormLayout kRulesPageLayout;
+extern const ControlLayout kRulesPagePolicyLine;
 
 // How the page shows the statistics: megabytes with two decimals, the share
 // saved in percent with one ("0.0 %" before anything was merged).
@@ -28,7 +31,7 @@ class TRulesPage final : public PageForm, public PageInterfaces<IRulesPage, IID_
  public:
   TRulesPage(FormOwner& owner, IDispatch& control);
 
-  // Shows the stored rules (the default for a value that cannot be read as
+  // Shows the rules in force (the default where no layer holds a value of
   // its kind) and the statistics; writes nothing.
   void Initialize() override;
   bool FindInterface(REFIID iid, void** object) override { return FindPageInterface(iid, object); }
@@ -52,15 +55,11 @@ class TRulesPage final : public PageForm, public PageInterfaces<IRulesPage, IID_
   std::vector<std::string> NeverShown() const;
 
  private:
-  void OnCommand(HWND control, int code) override;
   void OnNotify(const NMHDR& header) override;
-  bool WriteAllowed();
   // The number a field holds; one beyond `max` is put back as `max`, which
   // the field then shows. Nothing when it holds no number.
   std::optional<uint32_t> TypedNumber(HWND field, uint32_t max);
   void ShowNever(const std::vector<std::string>& never);
-  // Puts text into a control without its change being taken for the user's.
-  void Show(HWND control, const std::string& text);
   void ShowStatistics();
 
   HWND MinSaving;
@@ -75,11 +74,6 @@ class TRulesPage final : public PageForm, public PageInterfaces<IRulesPage, IID_
   HWND MegabytesAfter;
   HWND ShareSaved;
   HWND Reset;
-  // While the stored values are put into the controls, their change
-  // notifications store nothing.
-  bool loading_ = false;
-  // The refusal's box takes the focus from a field without the user leaving it.
-  bool refusing_ = false;
 };
 
 }  // namespace pravel

@@ -50,4 +50,7 @@ const ControlLayout kControls[] = {
 
 const FormLayout kRulesPageLayout = {"RulesPage", 411, 376, "Tahoma", 8, kControls};
 
+// Under the minimum size, at the end of the section of when to compress.
+const ControlLayout kRulesPagePolicyLine = {"Policy", ControlKind::Label, 56, 106, 337, 13, kPolicyLineText};
+
 }  // namespace pravel

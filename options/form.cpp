@@ -26,13 +26,6 @@ struct alignas(4) EmptyDialogTemplate {
   WORD menu, windowClass, title;
 };
 
-std::string WindowText(HWND window) {
-  int n = GetWindowTextLengthA(window);
-  std::string text(n + 1, '\0');
-  text.resize(GetWindowTextA(window, text.data(), n + 1));
-  return text;
-}
-
 // The character after the first single "&" of a text, or 0.
 char AccessKeyOf(const std::string& text) {
   for (size_t i = 0; i + 1 < text.size(); ++i) {
@@ -90,100 +83,13 @@ Form* Form::FromWindow(HWND window) {
 }
 
 void Form::CreateControls(const FormLayout& layout) {
-  HINSTANCE module = ThisModule();
   struct TabEntry {
     int order;
     HWND window;
   };
   std::vector<TabEntry> tabOrder;
-  for (size_t i = 0; i < layout.controls.size(); ++i) {
-    const ControlLayout& c = layout.controls[i];
-    const char* windowClass = "Static";
-    const char* text = c.text;
-    DWORD style = WS_CHILD | WS_VISIBLE | WS_GROUP;
-    DWORD exStyle = 0;
-    int height = Scale(c.height);
-    switch (c.kind) {
-      case ControlKind::Label:
-        style |= c.option ? SS_LEFT : SS_LEFTNOWORDWRAP;
-        break;
-      case ControlKind::Bevel:
-        style |= SS_OWNERDRAW;
-        text = "";
-        break;
-      case ControlKind::Image:
-        style |= c.option ? SS_BITMAP : SS_ICON;
-        text = "";
-        break;
-      case ControlKind::ComboBox:
-        windowClass = "ComboBox";
-        style |= WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST;
-        // The window's height includes the dropped-down list.
-        height += Scale(kDropDownItems * 13 + 2);
-        break;
-      case ControlKind::Button:
-        windowClass = "Button";
-        style |= WS_TABSTOP | (c.option ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON);
-        break;
-      case ControlKind::CheckBox:
-        windowClass = "Button";
-        style |= WS_TABSTOP | BS_AUTOCHECKBOX;
-        break;
-      case ControlKind::Edit:
-        windowClass = "Edit";
-        style |= WS_TABSTOP | ES_AUTOHSCROLL | (c.option ? ES_NUMBER : 0);
-        exStyle = WS_EX_CLIENTEDGE;
-        text = "";
-        break;
-      case ControlKind::UpDown:
-        windowClass = UPDOWN_CLASSA;
-        style = (style & ~WS_GROUP) | UDS_SETBUDDYINT | UDS_ARROWKEYS | UDS_NOTHOUSANDS;
-        text = "";
-        break;
-      case ControlKind::CheckList:
-        windowClass = WC_LISTVIEWA;
-        style |= WS_TABSTOP | LVS_REPORT | LVS_NOCOLUMNHEADER | LVS_SINGLESEL | LVS_SHOWSELALWAYS;
-        exStyle = WS_EX_CLIENTEDGE;
-        text = "";
-        break;
-      case ControlKind::GroupBox:
-        windowClass = "Button";
-        style |= BS_GROUPBOX;
-        break;
-    }
-    const int id = kFirstControlId + static_cast<int>(i);
-    HWND control = CreateWindowExA(exStyle, windowClass, text, style, Scale(c.left), Scale(c.top), Scale(c.width), height,
-                                   Handle(), reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), module, nullptr);
-    if (!control) throw Error(std::string("Cannot create the control ") + c.name);
-    SendMessageA(control, WM_SETFONT, reinterpret_cast<WPARAM>(font_.Get()), FALSE);
-    if (c.kind == ControlKind::Label && !c.option) FitText(control, c.text);
-    controls_.push_back({c.name, c.kind, control, c.kind == ControlKind::Label && c.partner});
-    if (c.kind == ControlKind::ComboBox) FitSelectionField(control, Scale(c.height));
-    if (c.kind == ControlKind::UpDown) SendMessageA(control, UDM_SETBUDDY, reinterpret_cast<WPARAM>(Control(c.partner)), 0);
-    if (c.kind == ControlKind::CheckList) {
-      SendMessageA(control, LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_CHECKBOXES, LVS_EX_CHECKBOXES);
-      RECT client;
-      GetClientRect(control, &client);
-      LVCOLUMNA column{};
-      column.mask = LVCF_WIDTH;
-      column.cx = client.right - GetSystemMetrics(SM_CXVSCROLL);
-      SendMessageA(control, LVM_INSERTCOLUMNA, 0, reinterpret_cast<LPARAM>(&column));
-    }
-
-    if (c.kind == ControlKind::Image) {
-      if (c.option) {
-        GdiObject bitmap(LoadImageA(module, c.text, IMAGE_BITMAP, 0, 0, LR_DEFAULTCOLOR));
-        SendMessageA(control, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(bitmap.Get()));
-        bitmaps_.push_back(std::move(bitmap));
-      } else {
-        IconHandle icon(static_cast<HICON>(
-            LoadImageA(module, c.text, IMAGE_ICON, Scale(c.width), Scale(c.height), LR_DEFAULTCOLOR)));
-        SendMessageA(control, STM_SETIMAGE, IMAGE_ICON, reinterpret_cast<LPARAM>(icon.Get()));
-        icons_.push_back(std::move(icon));
-      }
-    }
-    if (c.kind == ControlKind::CheckBox && c.option) SendMessageA(control, BM_SETCHECK, BST_CHECKED, 0);
-    if (c.kind == ControlKind::Button && c.option) SendMessageA(Handle(), DM_SETDEFID, id, 0);
+  for (const ControlLayout& c : layout.controls) {
+    HWND control = AddControl(c);
     if (c.tabOrder != kNoTabStop) {
       tabOrder.push_back({c.tabOrder, control});
       SetWindowSubclass(control, ControlProc, 0, 0);
@@ -203,6 +109,97 @@ void Form::CreateControls(const FormLayout& layout) {
     if (before == label) continue;
     SetWindowPos(label, before ? before : HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
   }
+}
+
+HWND Form::AddControl(const ControlLayout& c) {
+  HINSTANCE module = ThisModule();
+  const int id = kFirstControlId + static_cast<int>(controls_.size());
+  const char* windowClass = "Static";
+  const char* text = c.text;
+  DWORD style = WS_CHILD | WS_VISIBLE | WS_GROUP;
+  DWORD exStyle = 0;
+  int height = Scale(c.height);
+  switch (c.kind) {
+    case ControlKind::Label:
+      style |= c.option ? SS_LEFT : SS_LEFTNOWORDWRAP;
+      break;
+    case ControlKind::Bevel:
+      style |= SS_OWNERDRAW;
+      text = "";
+      break;
+    case ControlKind::Image:
+      style |= c.option ? SS_BITMAP : SS_ICON;
+      text = "";
+      break;
+    case ControlKind::ComboBox:
+      windowClass = "ComboBox";
+      style |= WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST;
+      // The window's height includes the dropped-down list.
+      height += Scale(kDropDownItems * 13 + 2);
+      break;
+    case ControlKind::Button:
+      windowClass = "Button";
+      style |= WS_TABSTOP | (c.option ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON);
+      break;
+    case ControlKind::CheckBox:
+      windowClass = "Button";
+      style |= WS_TABSTOP | BS_AUTOCHECKBOX;
+      break;
+    case ControlKind::Edit:
+      windowClass = "Edit";
+      style |= WS_TABSTOP | ES_AUTOHSCROLL | (c.option ? ES_NUMBER : 0);
+      exStyle = WS_EX_CLIENTEDGE;
+      text = "";
+      break;
+    case ControlKind::UpDown:
+      windowClass = UPDOWN_CLASSA;
+      style = (style & ~WS_GROUP) | UDS_SETBUDDYINT | UDS_ARROWKEYS | UDS_NOTHOUSANDS;
+      text = "";
+      break;
+    case ControlKind::CheckList:
+      windowClass = WC_LISTVIEWA;
+      style |= WS_TABSTOP | LVS_REPORT | LVS_NOCOLUMNHEADER | LVS_SINGLESEL | LVS_SHOWSELALWAYS;
+      exStyle = WS_EX_CLIENTEDGE;
+      text = "";
+      break;
+    case ControlKind::GroupBox:
+      windowClass = "Button";
+      style |= BS_GROUPBOX;
+      break;
+  }
+  HWND control = CreateWindowExA(exStyle, windowClass, text, style, Scale(c.left), Scale(c.top), Scale(c.width), height,
+                                 Handle(), reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), module, nullptr);
+  if (!control) throw Error(std::string("Cannot create the control ") + c.name);
+  SendMessageA(control, WM_SETFONT, reinterpret_cast<WPARAM>(font_.Get()), FALSE);
+  if (c.kind == ControlKind::Label && !c.option) FitText(control, c.text);
+  controls_.push_back({c.name, c.kind, control, c.kind == ControlKind::Label && c.partner});
+  if (c.kind == ControlKind::ComboBox) FitSelectionField(control, Scale(c.height));
+  if (c.kind == ControlKind::UpDown) SendMessageA(control, UDM_SETBUDDY, reinterpret_cast<WPARAM>(Control(c.partner)), 0);
+  if (c.kind == ControlKind::CheckList) {
+    SendMessageA(control, LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_CHECKBOXES, LVS_EX_CHECKBOXES);
+    RECT client;
+    GetClientRect(control, &client);
+    LVCOLUMNA column{};
+    column.mask = LVCF_WIDTH;
+    column.cx = client.right - GetSystemMetrics(SM_CXVSCROLL);
+    SendMessageA(control, LVM_INSERTCOLUMNA, 0, reinterpret_cast<LPARAM>(&column));
+  }
+
+  if (c.kind == ControlKind::Image) {
+    if (c.option) {
+      GdiObject bitmap(LoadImageA(module, c.text, IMAGE_BITMAP, 0, 0, LR_DEFAULTCOLOR));
+      SendMessageA(control, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(bitmap.Get()));
+      bitmaps_.push_back(std::move(bitmap));
+    } else {
+      IconHandle icon(static_cast<HICON>(
+          LoadImageA(module, c.text, IMAGE_ICON, Scale(c.width), Scale(c.height), LR_DEFAULTCOLOR)));
+      SendMessageA(control, STM_SETIMAGE, IMAGE_ICON, reinterpret_cast<LPARAM>(icon.Get()));
+      icons_.push_back(std::move(icon));
+    }
+  }
+  if (c.kind == ControlKind::CheckBox && c.option) SendMessageA(control, BM_SETCHECK, BST_CHECKED, 0);
+  if (c.kind == ControlKind::Button && c.option) SendMessageA(Handle(), DM_SETDEFID, id, 0);
+  return control;
 }
 
 void Form::FitText(HWND label, const char* text) {
@@ -235,6 +232,13 @@ void Form::FitSelectionField(HWND comboBox, int height) {
     field += diff;
     SendMessageA(comboBox, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), field);
   }
+}
+
+std::string Form::TextOf(HWND window) {
+  const int n = GetWindowTextLengthA(window);
+  std::string text(n + 1, '\0');
+  text.resize(GetWindowTextA(window, text.data(), n + 1));
+  return text;
 }
 
 HWND Form::Control(const char* name) const {
@@ -286,7 +290,7 @@ std::vector<char> Form::AccessKeys() const {
   std::vector<char> keys;
   for (const Entry& e : controls_) {
     if (e.kind != ControlKind::Button && e.kind != ControlKind::CheckBox && !e.labelsAControl) continue;
-    if (char key = AccessKeyOf(WindowText(e.window))) keys.push_back(key);
+    if (char key = AccessKeyOf(TextOf(e.window))) keys.push_back(key);
   }
   return keys;
 }

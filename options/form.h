@@ -68,6 +68,8 @@ class Form {
   static Form* FromWindow(HWND window);
   // The control of that name from the layout.
   HWND Control(const char* name) const;
+  // The text a window shows.
+  static std::string TextOf(HWND window);
   // The form's size in pixels at the system's DPI.
   SIZE Size() const;
 
@@ -91,6 +93,10 @@ class Form {
   void Print(HDC dc) const;
 
  protected:
+  // A control made from its layout after those the form has; one that
+  // takes part in the tab order comes from the form's layout.
+  HWND AddControl(const ControlLayout& c);
+
   // WM_COMMAND from one of the form's controls.
   virtual void OnCommand(HWND control, int code) = 0;
   // WM_NOTIFY from one of them.

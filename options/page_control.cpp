@@ -6,9 +6,6 @@
 #include <memory>
 #include <vector>
 
-#include "PvOutlook_TLB.h"
-#include "fPropetyPage.h"
-#include "fRulesPage.h"
 #include "page_type_info.h"
 #include "win/boundary.h"
 #include "win/com_object.h"
@@ -19,22 +16,6 @@ namespace pravel {
 namespace {
 
 LONG ToHimetric(LONG pixels, int axis) { return MulDiv(pixels, 2540, ScreenDpi(axis)); }
-
-// What makes one page's control differ from another's.
-struct PageClass {
-  const CLSID* clsid;
-  const IID* iid;
-  std::unique_ptr<PageForm> (*makeForm)(FormOwner& owner, IDispatch& control);
-};
-
-template <class PageFormClass>
-std::unique_ptr<PageForm> MakeForm(FormOwner& owner, IDispatch& control) {
-  return std::make_unique<PageFormClass>(owner, control);
-}
-
-const PageClass kToolsOptionsPageClass = {&CLSID_ToolsOptionsPage, &IID_IToolsOptionsPage,
-                                          &MakeForm<TToolsOptionsPage>};
-const PageClass kRulesPageClass = {&CLSID_RulesPage, &IID_IRulesPage, &MakeForm<TRulesPage>};
 
 template <class T>
 HRESULT Hand(const ComPtr<T>& p, T** out) {
@@ -431,7 +412,9 @@ class PageControl final : public ComObject<IOleObject, IOleInPlaceObject, IOleIn
   std::unique_ptr<PageForm> form_;
 };
 
-HRESULT CreatePage(const PageClass& pageClass, IUnknown* outer, REFIID iid, void** object) {
+}  // namespace
+
+HRESULT CreatePageControl(const PageClass& pageClass, IUnknown* outer, REFIID iid, void** object) {
   if (!object) return E_POINTER;
   *object = nullptr;
   // An aggregating object must hold the control by its own IUnknown.
@@ -444,16 +427,6 @@ HRESULT CreatePage(const PageClass& pageClass, IUnknown* outer, REFIID iid, void
     return S_OK;
   }
   return held->QueryInterface(iid, object);
-}
-
-}  // namespace
-
-HRESULT CreateToolsOptionsPage(IUnknown* outer, REFIID iid, void** object) {
-  return CreatePage(kToolsOptionsPageClass, outer, iid, object);
-}
-
-HRESULT CreateRulesPage(IUnknown* outer, REFIID iid, void** object) {
-  return CreatePage(kRulesPageClass, outer, iid, object);
 }
 
 }  // namespace pravel

@@ -7,6 +7,8 @@
 // the form's interfaces (PropertyPage, IToolsOptionsPage or IRulesPage) first.
 #include <ole2.h>
 
+#include "page_table.h"
+
 namespace pravel {
 
 // The misc status both controls are created with, and the one it reports (and
@@ -20,14 +22,12 @@ static_assert(kPageMiscStatus == 0x32191);
 // Each control's one verb, OLEIVERB_PRIMARY (0).
 inline constexpr char kPageVerbName[] = "Properties";
 
-// Creates a control with its form, runs the form's initialization and
-// returns the control's interface `iid` (E_NOINTERFACE frees it again).
-// With an outer object the control is aggregated, and only IUnknown may be
-// asked for (else CLASS_E_NOAGGREGATION, and nothing is created).
-// Raises pravel::Error when the creation fails, for example when a setting
-// has a registry type other than a string: the class factory shows it.
-HRESULT CreateToolsOptionsPage(IUnknown* outer, REFIID iid, void** object);
-// The same for the "Pravel Rules" page.
-HRESULT CreateRulesPage(IUnknown* outer, REFIID iid, void** object);
+// Creates the control of the page `pageClass` with its form, runs the form's
+// initialization and returns the control's interface `iid` (E_NOINTERFACE
+// frees it again). With an outer object the control is aggregated, and only
+// IUnknown may be asked for (else CLASS_E_NOAGGREGATION, and nothing is
+// created). Raises pravel::Error when the creation fails: the class factory
+// shows it.
+HRESULT CreatePageControl(const PageClass& pageClass, IUnknown* outer, REFIID iid, void** object);
 
 }  // namespace pravel

@@ -18,8 +18,9 @@
 # build's prefix's system directory), and unregisters it at the end.
 # --options opens the options dialog on the display first, for you to use the
 # "Pravel" page; the message is sent once you close it. The package and
-# registration write the default settings (ZIP, note yes); --type and --note
-# change them before the stand-in starts, as the options page would. --body
+# registration write the machine's default settings (ZIP, note yes); --type
+# and --note make the user's own choice before the stand-in starts, as the
+# options page would (each run starts with none). --body
 # sends an HTML message with that body (a picture it shows as "cid:NAME@..."
 # stays on the message); --outlook chooses the Outlook the stand-in answers as;
 # --to names a recipient (again for more). --as-is opens the message in a
@@ -92,9 +93,9 @@ from_windows_lines() {
   while IFS= read -r line || [ -n "$line" ]; do printf '%s\n' "${line%$'\r'}"; done
 }
 
-settings='HKLM\SOFTWARE\Tolvane\Pravel\2.0\Gizmoras\Outlook Add-In'
-# Wine's reg writes the 32-bit view unless told otherwise; the 64-bit add-in reads the 64-bit one.
-view=(); [ "$arch" = i686 ] || view=(/reg:64)
+# The user's own settings, which the options pages write (the same key in
+# both registry views).
+settings='HKCU\SOFTWARE\Tolvane\Pravel\2.0\Gizmoras\Outlook Add-In'
 received="$build/demo/received"
 rm -rf "$received"
 mkdir -p "$build/demo"
@@ -141,9 +142,13 @@ else
     msiexec_package /x "$build/demo/remove.log"
   }
 fi
-trap 'remove >/dev/null 2>&1 || true' EXIT
-[ -z "$type" ] || wine_run reg add "$settings" /ve /d "$type" /f "${view[@]}" >/dev/null
-[ -z "$note" ] || wine_run reg add "$settings" /v note /d "$note" /f "${view[@]}" >/dev/null
+# A user with no choice of their own, unless --type or --note make one; it is
+# forgotten at the end, so that each run starts afresh.
+forget() { wine_run reg delete "$settings" /f >/dev/null 2>&1 || true; }
+trap 'forget; remove >/dev/null 2>&1 || true' EXIT
+forget
+[ -z "$type" ] || wine_run reg add "$settings" /ve /d "$type" /f >/dev/null
+[ -z "$note" ] || wine_run reg add "$settings" /v note /d "$note" /f >/dev/null
 echo
 
 status=0
@@ -190,5 +195,6 @@ fi
 
 echo
 trap - EXIT
+forget
 remove || exit 1
 exit $status

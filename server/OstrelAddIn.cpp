@@ -12,6 +12,7 @@
 #include "com_server.h"
 #include "page_control.h"
 #include "page_resources.h"
+#include "page_table.h"
 #include "pravel.h"
 #include "registration.h"
 #include "win/boundary.h"
@@ -25,19 +26,22 @@ HMODULE g_module = nullptr;
 INIT_ONCE g_startOnce = INIT_ONCE_STATIC_INIT;
 HRESULT g_started = E_UNEXPECTED;
 
-// The server and its factories, in this order (newest first when found).
+// The server and its factories: the add-in's, then one for each options page
+// in the order of their tabs (newest first when found).
 void Startup(HMODULE module) {
   ComServer::Create(module);
   ComServer& server = ComServer::Instance();
   server.AddFactory(std::make_unique<TPravelFactory>(CLSID_Pravel, &pravel::CreatePravel));
-  auto page = std::make_unique<ActiveFormFactory>(CLSID_ToolsOptionsPage, &pravel::CreateToolsOptionsPage,
-                                                  pravel::kToolboxBitmapId, pravel::kPageMiscStatusAtCreation);
-  page->AddVerb(OLEIVERB_PRIMARY, pravel::kPageVerbName);
-  server.AddFactory(std::move(page));
-  auto rules = std::make_unique<ActiveFormFactory>(CLSID_RulesPage, &pravel::CreateRulesPage,
-                                                   pravel::kToolboxBitmapId, pravel::kPageMiscStatusAtCreation);
-  rules->AddVerb(OLEIVERB_PRIMARY, pravel::kPageVerbName);
-  server.AddFactory(std::move(rules));
+  for (const pravel::PageClass& page : pravel::OptionsPages()) {
+    auto factory = std::make_unique<ActiveFormFactory>(
+        *page.clsid,
+        [&page](IUnknown* outer, REFIID iid, void** object) {
+          return pravel::CreatePageControl(page, outer, iid, object);
+        },
+        pravel::kToolboxBitmapId, pravel::kPageMiscStatusAtCreation);
+    factory->AddVerb(OLEIVERB_PRIMARY, pravel::kPageVerbName);
+    server.AddFactory(std::move(factory));
+  }
   pravel::OptionsPageStartup();
 }
 

@@ -15,7 +15,7 @@ constexpr DWORD kControlMiscStatus = OLEMISC_RECOMPOSEONRESIZE | OLEMISC_CANTLIN
 }  // namespace
 
 ActiveFormFactory::ActiveFormFactory(REFCLSID clsid, CreateFunction create, int toolboxBitmapId, DWORD miscStatus)
-    : ClassFactory(clsid, create), toolboxBitmapId_(toolboxBitmapId), miscStatus_(miscStatus | kControlMiscStatus) {}
+    : ClassFactory(clsid, std::move(create)), toolboxBitmapId_(toolboxBitmapId), miscStatus_(miscStatus | kControlMiscStatus) {}
 
 void ActiveFormFactory::UpdateRegistry(bool doRegister) {
   const std::string key = "CLSID\\" + GuidString(clsid());

@@ -46,7 +46,7 @@ void CreateRegKey(const std::string& key, const std::string& valueName, const st
 void DeleteRegKey(const std::string& key) { registry::DeleteKey(HKEY_CLASSES_ROOT, key); }
 
 ClassFactory::ClassFactory(REFCLSID clsid, CreateFunction create)
-    : ComObject(OwnedElsewhere{}), clsid_(clsid), create_(create) {
+    : ComObject(OwnedElsewhere{}), clsid_(clsid), create_(std::move(create)) {
   ComPtr<ITypeInfo> info = OwnTypeInfo(clsid);
   Bstr name;
   Bstr doc;
@@ -55,7 +55,7 @@ ClassFactory::ClassFactory(REFCLSID clsid, CreateFunction create)
   description_ = doc.ToAnsi();
 }
 
-std::string ClassFactory::ProgId() const { return ComServer::Instance().ServerName() + "." + className_; }
+std::string ClassFactory::ProgId() const { return ProgIdOf(ComServer::Instance().TypeLib(), clsid_); }
 
 IUnknown* ClassFactory::FindInterface(REFIID riid) {
   return IsEqualIID(riid, IID_IClassFactory) ? static_cast<IClassFactory*>(this) : nullptr;

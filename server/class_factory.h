@@ -8,6 +8,7 @@
 #include <windows.h>
 #include <unknwn.h>
 
+#include <functional>
 #include <string>
 
 #include "win/com_object.h"
@@ -17,7 +18,7 @@ namespace pravel::server {
 // Makes a new object and queries it for `riid` (a failing query destroys it);
 // with an outer object it makes an aggregated one and hands out its own
 // IUnknown. Failures while the object is made are raised as exceptions.
-using CreateFunction = HRESULT (*)(IUnknown* outer, REFIID riid, void** ppv);
+using CreateFunction = std::function<HRESULT(IUnknown* outer, REFIID riid, void** ppv)>;
 
 class ClassFactory : public ComObject<IClassFactory> {
  public:

@@ -1,8 +1,6 @@
 #include "com_server.h"
 
 #include "class_factory.h"
-#include "win/ansi.h"
-#include "win/bstr.h"
 #include "win/com_error.h"
 #include "win/object_count.h"
 
@@ -45,12 +43,6 @@ std::string ComServer::ModulePath() const {
   char longPath[MAX_PATH];
   DWORD m = GetLongPathNameA(shortOrLong.c_str(), longPath, MAX_PATH);
   return m && m < MAX_PATH ? std::string(longPath, m) : shortOrLong;
-}
-
-std::string ComServer::ServerName() {
-  Bstr name;
-  Check(TypeLib()->GetDocumentation(-1, name.Put(), nullptr, nullptr, nullptr));
-  return name.ToAnsi();
 }
 
 void ComServer::AddFactory(std::unique_ptr<ClassFactory> factory) {

@@ -1,8 +1,8 @@
 #pragma once
 // The COM server of OstrelAddIn.dll: one per process, made at library start-up.
 // It gives the type library (loaded from the DLL's own file when the first
-// factory is made, and kept until shutdown), the server name taken from it,
-// and holds the class factories (newest first).
+// factory is made, and kept until shutdown) and holds the class factories
+// (newest first).
 #include <windows.h>
 #include <oaidl.h>
 
@@ -30,8 +30,6 @@ class ComServer {
   std::string ModulePath() const;
   // The embedded type library, loaded on first use and kept until shutdown.
   ITypeLib* TypeLib() { return OwnTypeLibrary(); }
-  // The type library's name: "PvOutlook".
-  std::string ServerName();
 
   // Adds a factory in front of the others.
   void AddFactory(std::unique_ptr<ClassFactory> factory);

@@ -1,7 +1,5 @@
 #include "send_rules.h"
 
-#include <windows.h>
-
 #include <algorithm>
 
 #include "never_to.h"
@@ -18,22 +16,6 @@ bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 // another control character, and a double quote, which comma text puts
 // around an entry holding a blank.
 bool Separates(char c) { return static_cast<unsigned char>(c) <= 0x20 || c == ',' || c == ';' || c == '"'; }
-
-// A value of the settings key, or nothing when it is missing or no string.
-std::optional<std::string> ReadValue(const RegistryAccessor& key, const char* name) {
-  try {
-    std::string text = key.ReadString(name);
-    if (text.empty()) return std::nullopt;
-    return text;
-  } catch (const RegistryError&) {
-    return std::nullopt;
-  }
-}
-
-void Write(const char* name, const std::string& text) {
-  RegistryAccessor key = settings::Open(KEY_WRITE);
-  key.WriteString(name, text);
-}
 
 }  // namespace
 
@@ -88,21 +70,21 @@ std::vector<std::string> ParseNever(std::string_view text) {
 SendRules ReadSendRules() {
   SendRules rules;
   try {
-    RegistryAccessor key = settings::Open(KEY_READ);
-    if (auto text = ReadValue(key, kMinSavingValue))
+    if (auto text = settings::Read(settings::kMinSaving).text)
       rules.minSaving = ParseMinSaving(*text).value_or(kDefaultMinSaving);
-    if (auto text = ReadValue(key, kMinSizeValue)) rules.minSize = ParseMinSize(*text).value_or(kDefaultMinSize);
-    if (auto text = ReadValue(key, kNeverValue)) rules.never = ParseNever(*text);
-    if (auto text = ReadValue(key, kNeverToValue)) rules.neverTo = ParseNeverTo(*text);
+    if (auto text = settings::Read(settings::kMinSize).text)
+      rules.minSize = ParseMinSize(*text).value_or(kDefaultMinSize);
+    if (auto text = settings::Read(settings::kNever).text) rules.never = ParseNever(*text);
+    if (auto text = settings::Read(settings::kNeverTo).text) rules.neverTo = ParseNeverTo(*text);
   } catch (...) {
     return SendRules{};
   }
   return rules;
 }
 
-void WriteMinSaving(int percent) { Write(kMinSavingValue, std::to_string(percent)); }
+void WriteMinSaving(int percent) { settings::WriteUser(settings::kMinSaving, std::to_string(percent)); }
 
-void WriteMinSize(uint32_t kilobytes) { Write(kMinSizeValue, std::to_string(kilobytes)); }
+void WriteMinSize(uint32_t kilobytes) { settings::WriteUser(settings::kMinSize, std::to_string(kilobytes)); }
 
 void WriteNever(std::span<const std::string> extensions) {
   std::string text;
@@ -110,9 +92,9 @@ void WriteNever(std::span<const std::string> extensions) {
     if (i) text += ',';
     text += extensions[i];
   }
-  Write(kNeverValue, text);
+  settings::WriteUser(settings::kNever, text);
 }
 
-void WriteNeverTo(std::span<const std::string> entries) { Write(kNeverToValue, JoinNeverTo(entries)); }
+void WriteNeverTo(std::span<const std::string> entries) { settings::WriteUser(settings::kNeverTo, JoinNeverTo(entries)); }
 
 }  // namespace pravel::rules

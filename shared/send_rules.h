@@ -1,7 +1,8 @@
 #pragma once
 // The send rules: when a message is worth compressing. Three values of the
-// settings key, strings like the others, each of whose defaults keeps every
-// message with attachments compressed:
+// settings (shared/settings.h, read in its layers), strings like the
+// others, each of whose defaults keeps every message with attachments
+// compressed:
 //   "minsaving"  a whole percent from 0 to 90: the archive must be at least
 //                this much smaller than the files merged;
 //   "minsize"    kilobytes: the files to merge must add up to at least this;
@@ -12,7 +13,7 @@
 //   "neverto"    recipients whose mail always goes as it came: addresses
 //                and domains (never_to.h).
 // A value that cannot be read as its kind (not a string, not a number, a
-// saving out of range) counts as its default.
+// saving out of range) counts as absent in its layer, and the next decides.
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -20,12 +21,14 @@
 #include <string_view>
 #include <vector>
 
+#include "settings.h"
+
 namespace pravel::rules {
 
-inline constexpr char kMinSavingValue[] = "minsaving";
-inline constexpr char kMinSizeValue[] = "minsize";
-inline constexpr char kNeverValue[] = "never";
-inline constexpr char kNeverToValue[] = "neverto";
+using settings::kMinSavingValue;
+using settings::kMinSizeValue;
+using settings::kNeverValue;
+using settings::kNeverToValue;
 
 inline constexpr int kDefaultMinSaving = 0;
 inline constexpr int kMaxMinSaving = 90;
@@ -47,7 +50,7 @@ struct SendRules {
   bool operator==(const SendRules&) const = default;
 };
 
-// The rules as stored; never raises.
+// The rules in force; never raises.
 SendRules ReadSendRules();
 
 // A whole number in digits alone, however many (one beyond 64 bits is their
@@ -65,7 +68,8 @@ std::vector<std::string> ParseNever(std::string_view text);
 // name cannot hold or that separates entries).
 std::optional<std::string> ParseExtension(std::string_view text);
 
-// The writers of the rules page; each raises "Failed to set data for '<name>'".
+// The writers of the rules page, into the user's own key; each raises
+// "Failed to set data for '<name>'".
 void WriteMinSaving(int percent);
 void WriteMinSize(uint32_t kilobytes);
 // Stores the extensions joined by commas.

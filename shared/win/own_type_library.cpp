@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "win/bstr.h"
 #include "win/com_error.h"
 #include "win/this_module.h"
 
@@ -62,6 +63,16 @@ ComPtr<ITypeInfo> OwnTypeInfo(const GUID& guid) {
 void ReleaseOwnTypeLibrary() {
   Lock lock;
   delete std::exchange(g_loaded, nullptr);
+}
+
+std::string ProgIdOf(ITypeLib* library, REFCLSID clsid) {
+  Bstr server;
+  Check(library->GetDocumentation(-1, server.Put(), nullptr, nullptr, nullptr));
+  ComPtr<ITypeInfo> info;
+  Check(library->GetTypeInfoOfGuid(clsid, info.Put()));
+  Bstr name;
+  Check(info->GetDocumentation(MEMBERID_NIL, name.Put(), nullptr, nullptr, nullptr));
+  return server.ToAnsi() + "." + name.ToAnsi();
 }
 
 }  // namespace pravel

@@ -7,6 +7,8 @@
 // once share the one load. What a program never releases stays until it ends.
 #include <oaidl.h>
 
+#include <string>
+
 #include "win/com_ptr.h"
 
 namespace pravel {
@@ -20,5 +22,10 @@ ComPtr<ITypeInfo> OwnTypeInfo(const GUID& guid);
 // Lets go of the library and its type information, as the module shuts down
 // (never at process exit, when COM may be gone); a later use loads them anew.
 void ReleaseOwnTypeLibrary();
+
+// A class's ProgID as a type library names it: the library's name, ".", the
+// coclass's name ("PvOutlook.ToolsOptionsPage"). Raises ComError when the
+// library has no such class.
+std::string ProgIdOf(ITypeLib* library, REFCLSID clsid);
 
 }  // namespace pravel

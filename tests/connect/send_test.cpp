@@ -35,7 +35,7 @@ const std::vector<std::string> kCompressed = {"Compressed Attachments"};
 class SendThroughTheConnection : public testing::Test {
  protected:
   void SetUp() override {
-    test::DeleteTree(HKEY_LOCAL_MACHINE, settings::kKeyPath);
+    test::DeleteSettings();
     SetArchiveType("ZIP");
     test::SetString(HKEY_LOCAL_MACHINE, settings::kKeyPath, settings::kNoteValue, settings::kNoteOff);
     item->AddContent("a.txt", "alpha alpha alpha alpha");
@@ -50,7 +50,7 @@ class SendThroughTheConnection : public testing::Test {
     object.Reset();
     EXPECT_EQ(app.References(), 0);
     EXPECT_EQ(item->LiveObjects(), 0);
-    test::DeleteTree(HKEY_LOCAL_MACHINE, settings::kKeyPath);
+    test::DeleteSettings();
   }
 
   static void SetArchiveType(const std::string& type) {

@@ -105,8 +105,10 @@ class Registration {
   int registered_ = -1;
 };
 
-std::string StoredArchiveType() {
-  return GetString(HKEY_LOCAL_MACHINE, settings::kKeyPath, settings::kArchiveTypeValue).value_or("(none)");
+// The archive type in the machine's default key, which registration writes,
+// or in the user's own, which the page writes.
+std::string StoredArchiveType(HKEY root) {
+  return GetString(root, settings::kKeyPath, settings::kArchiveTypeValue).value_or("(none)");
 }
 
 Names DisplayNames(const standin::MailItem& item) {
@@ -263,7 +265,7 @@ TEST(TheProductAtWork, RulesSetOnTheRulesPageDecideEachSendAndAreCounted) {
   ASSERT_TRUE(FolderExists(samples)) << samples;
   CreateDirectoryA(received.c_str(), nullptr);
   // Registration leaves rules as they are: start from none.
-  DeleteTree(HKEY_LOCAL_MACHINE, settings::kKeyPath);
+  DeleteSettings();
   DeleteTree(HKEY_CURRENT_USER, statistics::kKeyPath);
   Registration registration(AddInPath());
   ASSERT_EQ(registration.Result(), 0);
@@ -275,14 +277,14 @@ TEST(TheProductAtWork, RulesSetOnTheRulesPageDecideEachSendAndAreCounted) {
 
     // Larger than the samples: the message goes as it came.
     ASSERT_TRUE(SetRulesOnThePage(outlook, "100000", {}));
-    EXPECT_EQ(GetString(HKEY_LOCAL_MACHINE, settings::kKeyPath, rules::kMinSizeValue), "100000");
+    EXPECT_EQ(GetString(HKEY_CURRENT_USER, settings::kKeyPath, rules::kMinSizeValue), "100000");
     auto asItCame = SendSamples(outlook, samples, received + "rules_min_size");
     EXPECT_EQ(DisplayNames(*asItCame.Get()), kSampleNames);
     EXPECT_EQ(statistics::Read(), (statistics::Statistics{0, 1, 0, 0}));
 
     // No minimum, and pictures never compressed: the pictures stay beside the archive.
     ASSERT_TRUE(SetRulesOnThePage(outlook, "0", {"png"}));
-    EXPECT_EQ(GetString(HKEY_LOCAL_MACHINE, settings::kKeyPath, rules::kNeverValue), "png");
+    EXPECT_EQ(GetString(HKEY_CURRENT_USER, settings::kKeyPath, rules::kNeverValue), "png");
     auto compressed = SendSamples(outlook, samples, received + "rules_never");
     EXPECT_EQ(DisplayNames(*compressed.Get()),
               (Names{"How to Extract the Attachments", "Compressed Attachments", "Site plan.png", "logo.png"}));
@@ -298,6 +300,7 @@ TEST(TheProductAtWork, RulesSetOnTheRulesPageDecideEachSendAndAreCounted) {
   }
   ASSERT_EQ(registration.Unregister(), 0);
   DeleteTree(HKEY_CURRENT_USER, statistics::kKeyPath);
+  DeleteSettings();
 }
 
 TEST(TheProductAtWork, RegisteredLoadedSentChangedOnThePageSentAgainUnloadedUnregistered) {
@@ -311,6 +314,7 @@ TEST(TheProductAtWork, RegisteredLoadedSentChangedOnThePageSentAgainUnloadedUnre
   // The program reaches the add-in only through COM.
   ASSERT_EQ(GetModuleHandleA(kAddInFile), nullptr);
 
+  DeleteSettings();
   Registration registration(dll);
   ASSERT_EQ(registration.Result(), 0);
   EXPECT_EQ(GetString(HKEY_LOCAL_MACHINE, kAddInKey, "FriendlyName"), "Pravel Outlook Add-In");
@@ -321,7 +325,7 @@ TEST(TheProductAtWork, RegisteredLoadedSentChangedOnThePageSentAgainUnloadedUnre
       GetString(HKEY_CLASSES_ROOT, std::string(kRulesPageProgId) + "\\Clsid", "").value_or("");
   ASSERT_FALSE(pageClsid.empty());
   ASSERT_FALSE(rulesClsid.empty());
-  EXPECT_EQ(StoredArchiveType(), "ZIP");
+  EXPECT_EQ(StoredArchiveType(HKEY_LOCAL_MACHINE), "ZIP");
 
   {
     Outlook outlook;
@@ -349,7 +353,8 @@ TEST(TheProductAtWork, RegisteredLoadedSentChangedOnThePageSentAgainUnloadedUnre
     EXPECT_EQ(change.types, (Names{"Don't compress", "ZIP", "TAR", "TGZ"}));
     EXPECT_EQ(change.selected, "ZIP");
     EXPECT_EQ(change.result, IDOK);
-    EXPECT_EQ(StoredArchiveType(), "TGZ");
+    EXPECT_EQ(StoredArchiveType(HKEY_CURRENT_USER), "TGZ");
+    EXPECT_EQ(StoredArchiveType(HKEY_LOCAL_MACHINE), "ZIP");
 
     auto tgz = SendSamples(outlook, samples, received + "tgz");
     EXPECT_EQ(FileNames(*tgz.Get()), (Names{"attachment.html", "attachment.TGZ"}));
@@ -380,6 +385,9 @@ TEST(TheProductAtWork, RegisteredLoadedSentChangedOnThePageSentAgainUnloadedUnre
   EXPECT_FALSE(KeyExists(HKEY_LOCAL_MACHINE, kAddInKey));
   EXPECT_FALSE(KeyExists(HKEY_LOCAL_MACHINE, settings::kKeyPath));
   EXPECT_TRUE(KeyExists(HKEY_LOCAL_MACHINE, kAddInsKey));
+  // The user's own choice stays, as the statistics do.
+  EXPECT_EQ(StoredArchiveType(HKEY_CURRENT_USER), "TGZ");
+  DeleteSettings();
 }
 
 }  // namespace

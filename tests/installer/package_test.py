@@ -34,8 +34,9 @@ SETTINGS_KEY = r"\tolvane\pravel\2.0\gizmoras\outlook add-in"
 SETTINGS_KEY_WINDOWS = r"HKLM\SOFTWARE\Tolvane\Pravel\2.0\Gizmoras\Outlook Add-In"
 ADDIN_KEY = r"\microsoft\office\outlook\addins\pvoutlook.pravel"
 ADDIN_PROGID = r"HKLM\software\classes\pvoutlook.pravel\clsid"
-# What the sends count, per user.
+# What the sends count, per user, and each user's own settings.
 STATISTICS_KEY = r"HKCU\software\tolvane\pravel\2.0\statistics"
+USER_SETTINGS_KEY = "HKCU\\software" + SETTINGS_KEY
 # The two options pages' controls, registered alike.
 PAGE_PROGIDS = (r"HKLM\software\classes\pvoutlook.toolsoptionspage\clsid",
                 r"HKLM\software\classes\pvoutlook.rulespage\clsid")
@@ -156,11 +157,12 @@ class Scenario:
         values = (registry or self.prefix.registry()).get(self.software + SETTINGS_KEY, {})
         return values.get("", (None, None))[1], values.get("note", (None, None))[1]
 
-    def store(self, values, anew=False):
-        """Writes values into the settings key, as the options pages do, with
-        one start of reg.exe; anew: the key deleted first. A value is a
-        string or ("REG_DWORD", n)."""
-        key = "HKEY_LOCAL_MACHINE" + SETTINGS_KEY_WINDOWS[4:]
+    def store(self, values, anew=False, root="HKEY_LOCAL_MACHINE"):
+        """Writes values into the settings key, the machine's as earlier
+        versions' options pages did (or, with root HKEY_CURRENT_USER, the
+        user's own as the pages do now), with one start of reg.exe; anew: the
+        key deleted first. A value is a string or ("REG_DWORD", n)."""
+        key = root + SETTINGS_KEY_WINDOWS[4:]
         lines = ["REGEDIT4", ""] + ([f"[-{key}]", ""] if anew else [])
         if values:
             lines.append(f"[{key}]")
@@ -247,18 +249,25 @@ def lifecycle(s):
     print(standin.stdout.decode("utf-8", errors="replace").replace("\r", ""), end="")
     check_received(received, s.args.samples)
 
-    step("the rules page writes every rule")
+    step("every rule in the machine's settings, and a user's own choice")
     s.write_rules()
+    users_own = {"": "TGZ", "minsize": "100"}
+    s.store(users_own, root="HKEY_CURRENT_USER")
     s.msiexec("/x", s.package, name="remove")
-    step("nothing of the package is left, the settings key neither")
+    step("nothing of the package is left, the machine's settings key neither; the user's own stays")
     removed_registry, files_removed = s.prefix.registry(), s.prefix.files()
     check(s.software + SETTINGS_KEY not in removed_registry, "the settings key is left")
+    user_values = removed_registry.get(USER_SETTINGS_KEY, {})
+    check({name: value[1] for name, value in user_values.items()} == users_own,
+          f"the user's own settings are {user_values}")
     left_counts = set(removed_registry.get(s.software + SHARED_DLLS, {})) & set(wanted)
     check(not left_counts, f"shared counts are left: {left_counts}")
     added, removed = registry_changes(before, removed_registry)
-    left = without(added, BOOKKEEPING + (STATISTICS_KEY,))
-    # The send's statistics are the user's, not the package's; the keys above them hold nothing else.
-    left = {k: v for k, v in left.items() if not (STATISTICS_KEY.startswith(k + "\\") and not v)}
+    left = without(added, BOOKKEEPING + (STATISTICS_KEY, USER_SETTINGS_KEY))
+    # The send's statistics and the user's own settings are the user's, not
+    # the package's; the keys above them hold nothing else.
+    left = {k: v for k, v in left.items()
+            if not (any(user.startswith(k + "\\") for user in (STATISTICS_KEY, USER_SETTINGS_KEY)) and not v)}
     check(not left, f"left in the registry after removal:\n{show(left)}")
     check(not any(progid in removed_registry for progid in PAGE_PROGIDS), "a page control is still registered")
     check(not without(removed, BOOKKEEPING), f"the removal also took:\n{show(without(removed, BOOKKEEPING))}")

@@ -1,10 +1,12 @@
 // The pages in a container nobody here wrote: Wine's ATL host window, which
-// creates the control by the ProgID in its title and activates it in place.
+// creates the control by the ProgID in its title and activates it in place
+// (atl_host.h).
 #include <gtest/gtest.h>
 #include <windows.h>
 #include <ole2.h>
 
 #include "Outlook_TLB.h"
+#include "atl_host.h"
 #include "dialog_keys.h"
 #include "page_class.h"
 #include "page_fixture.h"
@@ -16,39 +18,6 @@
 namespace pravel::test {
 namespace {
 
-using AtlAxWinInitFn = BOOL(WINAPI*)();
-using AtlAxGetControlFn = HRESULT(WINAPI*)(HWND, IUnknown**);
-
-// Wine's ATL host, as containers other than Outlook host a control: a window
-// of class AtlAxWin makes the control that its title names.
-struct AtlHostWindow {
-  AtlHostWindow() {
-    HMODULE atl = LoadLibraryA("atl.dll");
-    if (!atl) return;
-    init = reinterpret_cast<AtlAxWinInitFn>(reinterpret_cast<void*>(GetProcAddress(atl, "AtlAxWinInit")));
-    getControl = reinterpret_cast<AtlAxGetControlFn>(reinterpret_cast<void*>(GetProcAddress(atl, "AtlAxGetControl")));
-  }
-  ~AtlHostWindow() { Close(); }
-  bool Loaded() const { return init && getControl; }
-
-  // A host window of the page's size for `progId`, in a top-level window of its own.
-  HWND Host(const wchar_t* progId) {
-    top = CreateWindowExA(0, "Static", "ATL host", WS_POPUP | WS_VISIBLE, 0, 0, 500, 450, nullptr, nullptr, nullptr,
-                          nullptr);
-    return CreateWindowExW(0, L"AtlAxWin", progId, WS_CHILD | WS_VISIBLE, 10, 10, 411, 376, top, nullptr, nullptr,
-                           nullptr);
-  }
-  // Destroys the windows: the host releases its control.
-  void Close() {
-    if (top) DestroyWindow(top);
-    top = nullptr;
-  }
-
-  AtlAxWinInitFn init = nullptr;
-  AtlAxGetControlFn getControl = nullptr;
-  HWND top = nullptr;
-};
-
 TEST(AtlHost, HostsThePageByItsProgId) {
   fake_engine::Offer("ZIP,TAR,TGZ");
   SetSettings("TAR", "yes");
@@ -57,7 +26,7 @@ TEST(AtlHost, HostsThePageByItsProgId) {
 
   AtlHostWindow atl;
   ASSERT_TRUE(atl.Loaded());
-  ASSERT_TRUE(atl.init());
+  ASSERT_TRUE(atl.Init());
 
   HWND host = atl.Host(L"PvOutlook.ToolsOptionsPage");
   ASSERT_NE(host, nullptr);
@@ -98,18 +67,17 @@ TEST(AtlHost, HostsThePageByItsProgId) {
   atl.Close();
   PumpMessages(100);
   EXPECT_EQ(ObjectCount() - before, 0);
-  DeleteTree(HKEY_LOCAL_MACHINE, settings::kKeyPath);
+  DeleteSettings();
 }
 
 TEST(AtlHost, HostsTheRulesPageByItsProgId) {
   SetSettings("ZIP", "yes");
-  SetString(HKEY_LOCAL_MACHINE, settings::kKeyPath, rules::kMinSizeValue, "48");
+  SetString(HKEY_CURRENT_USER, settings::kKeyPath, rules::kMinSizeValue, "48");
   const long before = ObjectCount();
   RegisteredRulesPageClass registered;
   AtlHostWindow atl;
   ASSERT_TRUE(atl.Loaded());
-  // The host's window class is registered once per process, by the test above.
-  atl.init();
+  ASSERT_TRUE(atl.Init());
   HWND host = atl.Host(L"PvOutlook.RulesPage");
   ASSERT_NE(host, nullptr);
   PumpMessages(100);
@@ -132,16 +100,16 @@ TEST(AtlHost, HostsTheRulesPageByItsProgId) {
   atl.Close();
   PumpMessages(100);
   EXPECT_EQ(ObjectCount() - before, 0);
-  DeleteTree(HKEY_LOCAL_MACHINE, settings::kKeyPath);
+  DeleteSettings();
 }
 
 TEST(AtlHost, TypingIntoTheRulesPage) {
   SetSettings("ZIP", "yes");
-  SetString(HKEY_LOCAL_MACHINE, settings::kKeyPath, rules::kMinSavingValue, "20");
+  SetString(HKEY_CURRENT_USER, settings::kKeyPath, rules::kMinSavingValue, "20");
   RegisteredRulesPageClass registered;
   AtlHostWindow atl;
   ASSERT_TRUE(atl.Loaded());
-  atl.init();
+  ASSERT_TRUE(atl.Init());
   HWND host = atl.Host(L"PvOutlook.RulesPage");
   ASSERT_NE(host, nullptr);
   PumpMessages(100);
@@ -163,10 +131,10 @@ TEST(AtlHost, TypingIntoTheRulesPage) {
     SetFocus(saving);
     SendMessageA(saving, EM_SETSEL, 0, -1);
     press({'9'});
-    EXPECT_EQ(GetString(HKEY_LOCAL_MACHINE, settings::kKeyPath, rules::kMinSavingValue), "9");
+    EXPECT_EQ(StoredRule(rules::kMinSavingValue), "9");
     press({'5'});
     EXPECT_EQ(TextOf(saving), "90");
-    EXPECT_EQ(GetString(HKEY_LOCAL_MACHINE, settings::kKeyPath, rules::kMinSavingValue), "90");
+    EXPECT_EQ(StoredRule(rules::kMinSavingValue), "90");
     press({VK_SHIFT, VK_HOME});
     press({VK_DELETE});
     EXPECT_EQ(TextOf(saving), "");
@@ -177,7 +145,7 @@ TEST(AtlHost, TypingIntoTheRulesPage) {
     for (WORD key : {WORD(VK_OEM_PERIOD), WORD('J'), WORD('P'), WORD('G'), WORD(VK_OEM_1), WORD('T'), WORD('I'),
                      WORD('F'), WORD(VK_SPACE), WORD('A'), WORD(VK_OEM_PERIOD), WORD('B')})
       press({key});
-    EXPECT_EQ(GetString(HKEY_LOCAL_MACHINE, settings::kKeyPath, rules::kNeverValue), "jpg,tif");
+    EXPECT_EQ(StoredRule(rules::kNeverValue), "jpg,tif");
     SetFocus(page->Control("Reset"));
     PumpMessages(50);
     EXPECT_EQ(TextOf(page->Control("MoreTypes")), "tif");
@@ -185,7 +153,7 @@ TEST(AtlHost, TypingIntoTheRulesPage) {
   }
   atl.Close();
   PumpMessages(100);
-  DeleteTree(HKEY_LOCAL_MACHINE, settings::kKeyPath);
+  DeleteSettings();
 }
 
 }  // namespace

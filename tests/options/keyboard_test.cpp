@@ -32,7 +32,7 @@ class Keyboard : public testing::Test {
   }
   void TearDown() override {
     dialog_.Close(IDCANCEL);
-    DeleteTree(HKEY_LOCAL_MACHINE, settings::kKeyPath);
+    DeleteSettings();
   }
 
   void Pump() { PumpDialog(dialog_); }

@@ -26,7 +26,7 @@ class InOptionsDialog : public testing::Test {
     fake_engine::Reset();
     SetSettings("ZIP", "yes");
   }
-  void TearDown() override { DeleteTree(HKEY_LOCAL_MACHINE, settings::kKeyPath); }
+  void TearDown() override { DeleteSettings(); }
 };
 
 TEST_F(InOptionsDialog, ATabPerPageWithThePageInPlace) {
@@ -104,7 +104,7 @@ TEST_F(InOptionsDialog, OkAppliesNothingAndTheApplyButtonStaysOff) {
   dialog.Create(nullptr);
   page.Choose(3);
   EXPECT_FALSE(IsWindowEnabled(GetDlgItem(dialog.Handle(), OptionsDialog::kApplyId)));
-  SetString(HKEY_LOCAL_MACHINE, settings::kKeyPath, settings::kArchiveTypeValue, "ZIP");
+  SetString(HKEY_CURRENT_USER, settings::kKeyPath, settings::kArchiveTypeValue, "ZIP");
   SendMessageA(dialog.Handle(), WM_COMMAND, IDOK, 0);
   EXPECT_EQ(StoredArchiveType(), "ZIP");
 }

@@ -1,8 +1,10 @@
 // Shows the "Pravel" page in the stand-in's options dialog, with the real
 // engine, for a picture: options_page_picture RECT_FILE SECONDS [rules]
-// writes the dialog's screen rectangle ("left top width height") into
-// RECT_FILE, keeps the dialog open for SECONDS and closes it. With "rules"
-// the dialog shows the "Pravel Rules" tab, with a few rules set.
+// [policy] writes the dialog's screen rectangle ("left top width height")
+// into RECT_FILE, keeps the dialog open for SECONDS and closes it. With
+// "rules" the dialog shows the "Pravel Rules" tab, with a few rules set of
+// the user's own; with "policy" an administrator's policy fixes the archive
+// type (TGZ) and the minimum saving (20 %).
 // scripts/options-picture.sh takes the pictures in docs/options-page.md.
 #include <windows.h>
 #include <ole2.h>
@@ -11,6 +13,7 @@
 #include <commctrl.h>
 
 #include <fstream>
+#include <set>
 #include <string>
 
 #include "OstrelAPI.h"
@@ -20,10 +23,14 @@
 #include "send_rules.h"
 #include "settings.h"
 #include "statistics.h"
+#include "win/ansi.h"
 
 int main(int argc, char** argv) {
-  if (argc != 3 && !(argc == 4 && std::string(argv[3]) == "rules")) return 2;
-  const bool rules = argc == 4;
+  if (argc < 3) return 2;
+  const std::set<std::string> options(argv + 3, argv + argc);
+  const bool rules = options.count("rules") != 0;
+  const bool policy = options.count("policy") != 0;
+  if (options.size() != static_cast<size_t>(rules) + static_cast<size_t>(policy)) return 2;
   if (FAILED(OleInitialize(nullptr))) return 3;
   LoadPlugIns();
   pravel::OptionsPageStartup();
@@ -38,18 +45,22 @@ int main(int argc, char** argv) {
       pravel::rules::WriteMinSize(4);
       pravel::rules::WriteNever(std::vector<std::string>{"jpg", "png", "zip", "mp4", "iso"});
     }
+    if (policy) {
+      pravel::registry::Key fixed = pravel::registry::Key::Create(
+          HKEY_LOCAL_MACHINE, pravel::settings::kPolicyKeyPath, KEY_SET_VALUE);
+      fixed.WriteString(pravel::settings::kArchiveTypeValue, "TGZ");
+      fixed.WriteString(pravel::settings::kMinSavingValue, "20");
+    }
     pravel::statistics::Reset();
   }
-  pravel::ComPtr<IUnknown> control;
-  pravel::ComPtr<IUnknown> rulesControl;
-  if (FAILED(pravel::CreateToolsOptionsPage(nullptr, IID_IUnknown, reinterpret_cast<void**>(control.Put())))) return 4;
-  if (FAILED(pravel::CreateRulesPage(nullptr, IID_IUnknown, reinterpret_cast<void**>(rulesControl.Put())))) return 4;
   {
     pravel::standin::OptionsDialog dialog;
-    dialog.AddPage("Pravel", control);
-    dialog.AddPage("Pravel Rules", rulesControl);
-    control.Reset();
-    rulesControl.Reset();
+    for (const pravel::PageClass& page : pravel::OptionsPages()) {
+      pravel::ComPtr<IUnknown> control;
+      if (FAILED(pravel::CreatePageControl(page, nullptr, IID_IUnknown, reinterpret_cast<void**>(control.Put()))))
+        return 4;
+      dialog.AddPage(pravel::WideToAnsi(page.title), control);
+    }
     dialog.Create(nullptr);
     if (rules) {
       // As a click on the second tab.
@@ -74,9 +85,9 @@ int main(int argc, char** argv) {
       Sleep(10);
     }
   }
-  // The prefix's tests find the rules as a fresh registration leaves them: unset.
-  for (const char* name : {pravel::rules::kMinSavingValue, pravel::rules::kMinSizeValue, pravel::rules::kNeverValue})
-    RegDeleteKeyValueA(HKEY_LOCAL_MACHINE, pravel::settings::kKeyPath, name);
+  // The prefix's tests find no user's choice and no policy.
+  pravel::registry::DeleteTree(HKEY_CURRENT_USER, pravel::settings::kKeyPath);
+  pravel::registry::DeleteTree(HKEY_LOCAL_MACHINE, pravel::settings::kPolicyKeyPath);
   FreePlugIns();
   OleUninitialize();
   return 0;

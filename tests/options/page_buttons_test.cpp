@@ -37,7 +37,7 @@ class PageButtons : public testing::Test {
   }
   void TearDown() override {
     OptionsPageShutdown();
-    DeleteTree(HKEY_LOCAL_MACHINE, settings::kKeyPath);
+    DeleteSettings();
   }
 };
 

@@ -1,7 +1,7 @@
 #include "page_class.h"
 
 #include "PvOutlook_TLB.h"
-#include "page_control.h"
+#include "page_fixture.h"
 
 namespace pravel::test {
 

@@ -28,7 +28,7 @@ class PageControl : public testing::Test {
     fake_engine::Offer("ZIP,TAR,TGZ");
     SetSettings("ZIP", "yes");
   }
-  void TearDown() override { DeleteTree(HKEY_LOCAL_MACHINE, settings::kKeyPath); }
+  void TearDown() override { DeleteSettings(); }
 };
 
 template <class T>
@@ -194,7 +194,7 @@ TEST_F(PageControl, ApplyStoresNothingFurther) {
   page.Choose(2);
   EXPECT_EQ(StoredArchiveType(), "TAR");
   // A change made elsewhere after the user's stays: Apply writes nothing.
-  SetString(HKEY_LOCAL_MACHINE, settings::kKeyPath, settings::kArchiveTypeValue, "TGZ");
+  SetString(HKEY_CURRENT_USER, settings::kKeyPath, settings::kArchiveTypeValue, "TGZ");
   auto property = ComPtr<PropertyPage>::Query(page.control.Get());
   EXPECT_EQ(property->Apply(), S_OK);
   EXPECT_EQ(StoredArchiveType(), "TGZ");

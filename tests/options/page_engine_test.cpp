@@ -42,7 +42,7 @@ class PageWithEngine : public testing::Test {
   void TearDown() override {
     FreePlugIns();
     OptionsPageShutdown();
-    DeleteTree(HKEY_LOCAL_MACHINE, settings::kKeyPath);
+    DeleteSettings();
   }
 };
 

@@ -4,6 +4,7 @@
 
 #include <stdexcept>
 
+#include "PvOutlook_TLB.h"
 #include "page_control.h"
 #include "registry_util.h"
 #include "settings.h"
@@ -39,27 +40,43 @@ std::string LoadedFrom() { return ModuleFileName(GetModuleHandleA("OstrelAPI.dll
 
 }  // namespace fake_engine
 
+namespace {
+
+HRESULT CreatePage(REFCLSID clsid, IUnknown* outer, REFIID iid, void** object) {
+  for (const PageClass& page : OptionsPages())
+    if (IsEqualCLSID(*page.clsid, clsid)) return CreatePageControl(page, outer, iid, object);
+  throw std::runtime_error("no such page in the table");
+}
+
+}  // namespace
+
+HRESULT CreateToolsOptionsPage(IUnknown* outer, REFIID iid, void** object) {
+  return CreatePage(CLSID_ToolsOptionsPage, outer, iid, object);
+}
+
+HRESULT CreateRulesPage(IUnknown* outer, REFIID iid, void** object) {
+  return CreatePage(CLSID_RulesPage, outer, iid, object);
+}
+
 void SetSettings(const char* archiveType, const char* note, DWORD type) {
-  DeleteTree(HKEY_LOCAL_MACHINE, settings::kKeyPath);
+  DeleteSettings();
   HKEY key;
-  RegCreateKeyExA(HKEY_LOCAL_MACHINE, settings::kKeyPath, 0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr);
+  RegCreateKeyExA(HKEY_CURRENT_USER, settings::kKeyPath, 0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr);
   RegCloseKey(key);
-  if (archiveType) SetString(HKEY_LOCAL_MACHINE, settings::kKeyPath, settings::kArchiveTypeValue, archiveType, type);
-  if (note) SetString(HKEY_LOCAL_MACHINE, settings::kKeyPath, settings::kNoteValue, note, type);
+  if (archiveType) SetString(HKEY_CURRENT_USER, settings::kKeyPath, settings::kArchiveTypeValue, archiveType, type);
+  if (note) SetString(HKEY_CURRENT_USER, settings::kKeyPath, settings::kNoteValue, note, type);
 }
 
 std::optional<std::string> StoredArchiveType() {
-  return GetString(HKEY_LOCAL_MACHINE, settings::kKeyPath, settings::kArchiveTypeValue);
+  return GetString(HKEY_CURRENT_USER, settings::kKeyPath, settings::kArchiveTypeValue);
 }
 
-std::optional<std::string> StoredNote() {
-  return GetString(HKEY_LOCAL_MACHINE, settings::kKeyPath, settings::kNoteValue);
-}
+std::optional<std::string> StoredNote() { return GetString(HKEY_CURRENT_USER, settings::kKeyPath, settings::kNoteValue); }
 
 DWORD StoredType(const char* name) {
   DWORD type = REG_NONE;
   HKEY key;
-  if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, settings::kKeyPath, 0, KEY_READ, &key) != ERROR_SUCCESS) return REG_NONE;
+  if (RegOpenKeyExA(HKEY_CURRENT_USER, settings::kKeyPath, 0, KEY_READ, &key) != ERROR_SUCCESS) return REG_NONE;
   if (RegQueryValueExA(key, name, nullptr, &type, nullptr, nullptr) != ERROR_SUCCESS) type = REG_NONE;
   RegCloseKey(key);
   return type;
@@ -107,6 +124,10 @@ Page::Page() {
   if (!form) throw std::runtime_error("the control's window is not a page");
 }
 
+Page::Page(HWND formWindow) : window(formWindow), form(TToolsOptionsPage::FromWindow(formWindow)) {
+  if (!form) throw std::runtime_error("the window is not a page");
+}
+
 HWND Page::Find(const std::string& text) const {
   for (HWND w = GetWindow(window, GW_CHILD); w; w = GetWindow(w, GW_HWNDNEXT))
     if (TextOf(w) == text) return w;
@@ -150,6 +171,10 @@ RulesPageUnderTest::RulesPageUnderTest() {
   if (!ole || FAILED(ole->GetWindow(&window))) throw std::runtime_error("the control has no window");
   form = TRulesPage::FromWindow(window);
   if (!form) throw std::runtime_error("the control's window is not the rules page");
+}
+
+RulesPageUnderTest::RulesPageUnderTest(HWND formWindow) : window(formWindow), form(TRulesPage::FromWindow(formWindow)) {
+  if (!form) throw std::runtime_error("the window is not the rules page");
 }
 
 std::vector<std::string> RulesPageUnderTest::Types() const {
@@ -208,8 +233,6 @@ void RulesPageUnderTest::Tick(const std::string& type, bool ticked) const {
 
 void RulesPageUnderTest::Click(const char* name) const { SendMessageA((*this)[name], BM_CLICK, 0, 0); }
 
-std::optional<std::string> StoredRule(const char* name) {
-  return GetString(HKEY_LOCAL_MACHINE, settings::kKeyPath, name);
-}
+std::optional<std::string> StoredRule(const char* name) { return GetString(HKEY_CURRENT_USER, settings::kKeyPath, name); }
 
 }  // namespace pravel::test

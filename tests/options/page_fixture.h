@@ -24,11 +24,18 @@ void Reset();
 std::string LoadedFrom();
 }  // namespace fake_engine
 
-// A fresh settings key holding the given values; null leaves a value out.
+// The controls of the two pages, as their class factories create them from
+// the table of pages.
+HRESULT CreateToolsOptionsPage(IUnknown* outer, REFIID iid, void** object);
+HRESULT CreateRulesPage(IUnknown* outer, REFIID iid, void** object);
+
+// Settings in no layer but the user's own key, which holds the given values;
+// null leaves a value out.
 void SetSettings(const char* archiveType, const char* note, DWORD type = REG_SZ);
+// The values in the user's own key, where the pages store them.
 std::optional<std::string> StoredArchiveType();
 std::optional<std::string> StoredNote();
-// The registry type of a settings value, REG_NONE when it is missing.
+// The registry type of a value in the user's own key, REG_NONE when it is missing.
 DWORD StoredType(const char* name);
 
 // Dispatches the thread's pending messages, for at least `ms` milliseconds.
@@ -45,6 +52,8 @@ class Page {
  public:
   // Raises what the creation raises.
   explicit Page();
+  // The page whose form window a container holds.
+  explicit Page(HWND formWindow);
 
   ComPtr<IUnknown> control;
   HWND window = nullptr;
@@ -66,6 +75,7 @@ class Page {
 class RulesPageUnderTest {
  public:
   explicit RulesPageUnderTest();
+  explicit RulesPageUnderTest(HWND formWindow);
 
   ComPtr<IUnknown> control;
   HWND window = nullptr;
@@ -85,7 +95,7 @@ class RulesPageUnderTest {
   void Click(const char* name) const;
 };
 
-// The rules as the settings key holds them; nothing when missing.
+// The rules as the user's own key holds them; nothing when missing.
 std::optional<std::string> StoredRule(const char* name);
 
 }  // namespace pravel::test

@@ -1,6 +1,6 @@
 // What the page reads when it opens and what it stores when the user changes
 // something: the list and its selection, the note switch, every change
-// stored at once, and the failures of the settings key.
+// stored at once in the user's own key, and values of another kind.
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -24,7 +24,7 @@ class PageSettings : public testing::Test {
     ASSERT_NE(fake_engine::LoadedFrom().find("fake_engine"), std::string::npos) << fake_engine::LoadedFrom();
     fake_engine::Offer("ZIP,TAR,TGZ");
   }
-  void TearDown() override { DeleteTree(HKEY_LOCAL_MACHINE, settings::kKeyPath); }
+  void TearDown() override { DeleteSettings(); }
 };
 
 struct SelectionCase {
@@ -84,7 +84,7 @@ TEST_F(PageSettings, ANoteOtherThanYesIsStoredAsNoOnOpening) {
 }
 
 TEST_F(PageSettings, OpeningWithoutASettingsKeyCreatesIt) {
-  DeleteTree(HKEY_LOCAL_MACHINE, settings::kKeyPath);
+  DeleteSettings();
   Page page;
   EXPECT_EQ(page.SelectedText(), "ZIP");
   EXPECT_FALSE(page.NoteChecked());
@@ -118,60 +118,39 @@ TEST_F(PageSettings, TheSelectedItemsTextIsStoredAsShown) {
   EXPECT_EQ(StoredArchiveType(), "TGZ");
 }
 
-TEST_F(PageSettings, ASettingOfAnotherRegistryTypeFailsTheCreation) {
-  struct Case {
-    const char* name;
-    const char* message;
-  } cases[] = {{settings::kArchiveTypeValue, "Invalid data type for ''"},
-               {settings::kNoteValue, "Invalid data type for 'note'"}};
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.message);
-    SetSettings("ZIP", "yes");
-    SetDword(HKEY_LOCAL_MACHINE, settings::kKeyPath, c.name, 1);
-    const long before = ObjectCount();
-    ComPtr<IUnknown> control;
-    try {
-      CreateToolsOptionsPage(nullptr, IID_IUnknown, reinterpret_cast<void**>(control.Put()));
-      ADD_FAILURE() << "the page was created";
-    } catch (const Error& e) {
-      EXPECT_STREQ(e.what(), c.message);
-    }
-    EXPECT_FALSE(control);
-    EXPECT_EQ(ObjectCount() - before, 0);
-  }
-}
-
-TEST_F(PageSettings, AWriteThatFailsIsShownAndStoresNothing) {
-  SetSettings("ZIP", "yes");
-  Page page;
-  MessageBoxWatcher boxes(kCaption);
-  {
-    // The probe has said yes, but the settings key can neither be opened nor created.
-    VolatileKeyGuard blocked(HKEY_LOCAL_MACHINE, kSettingsParentPath);
-    page.Choose(2);
-    page.Click("Note");
-    EXPECT_FALSE(KeyExists(HKEY_LOCAL_MACHINE, settings::kKeyPath));
-  }
-  auto shown = boxes.Boxes();
-  ASSERT_EQ(shown.size(), 2u);
-  // As the platform shows errors: no period after the closing quote, which sorts before ".".
-  EXPECT_EQ(shown[0].text, "Failed to set data for ''");
-  EXPECT_EQ(shown[1].text, "Failed to set data for 'note'");
-  EXPECT_EQ(shown[0].owner, GetAncestor(page.window, GA_ROOT));
-  // The controls keep what the user chose.
-  EXPECT_EQ(page.SelectedText(), "TAR");
-  EXPECT_FALSE(page.NoteChecked());
-}
-
-TEST_F(PageSettings, AWriteThatFailsOnOpeningFailsTheCreation) {
-  VolatileKeyGuard blocked(HKEY_LOCAL_MACHINE, kSettingsParentPath);
-  // No key: "note" reads empty, so opening stores "no", which fails.
-  try {
+TEST_F(PageSettings, ASettingOfAnotherRegistryTypeLeavesTheNextLayerInForce) {
+  // A number in the user's own key counts as no value there: the machine's
+  // default is shown, and opening leaves the number as it is.
+  for (const char* name : {settings::kArchiveTypeValue, settings::kNoteValue}) {
+    SCOPED_TRACE(name);
+    SetSettings("ZIP", "no");
+    SetDword(HKEY_CURRENT_USER, settings::kKeyPath, name, 1);
+    SetString(HKEY_LOCAL_MACHINE, settings::kKeyPath, settings::kArchiveTypeValue, "TGZ");
+    SetString(HKEY_LOCAL_MACHINE, settings::kKeyPath, settings::kNoteValue, "yes");
     Page page;
-    ADD_FAILURE() << "the page was created";
-  } catch (const Error& e) {
-    EXPECT_STREQ(e.what(), "Failed to set data for 'note'");
+    const bool archiveType = std::string_view(name).empty();
+    EXPECT_EQ(page.SelectedText(), archiveType ? "TGZ" : "ZIP");
+    EXPECT_EQ(page.NoteChecked(), !archiveType);
+    EXPECT_EQ(StoredType(name), static_cast<DWORD>(REG_DWORD));
   }
+}
+
+TEST_F(PageSettings, WithTheMachinesKeyNotWritableChangesGoToTheUsersKey) {
+  // As Outlook without elevation: nothing below HKEY_LOCAL_MACHINE can be written.
+  DeleteSettings();
+  VolatileKeyGuard blocked(HKEY_LOCAL_MACHINE, kSettingsParentPath);
+  MessageBoxWatcher errors(kCaption);
+  MessageBoxWatcher refusals(kRefusalCaption);
+  // No note anywhere: opening stores "no".
+  Page page;
+  EXPECT_EQ(StoredNote(), "no");
+  page.Choose(2);
+  page.Click("Note");
+  EXPECT_EQ(StoredArchiveType(), "TAR");
+  EXPECT_EQ(StoredNote(), "yes");
+  EXPECT_FALSE(KeyExists(HKEY_LOCAL_MACHINE, settings::kKeyPath));
+  EXPECT_TRUE(errors.Boxes().empty());
+  EXPECT_TRUE(refusals.Boxes().empty());
 }
 
 }  // namespace

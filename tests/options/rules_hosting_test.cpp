@@ -29,7 +29,7 @@ class RulesInOptionsDialog : public testing::Test {
     DeleteTree(HKEY_CURRENT_USER, statistics::kKeyPath);
   }
   void TearDown() override {
-    DeleteTree(HKEY_LOCAL_MACHINE, settings::kKeyPath);
+    DeleteSettings();
     DeleteTree(HKEY_CURRENT_USER, statistics::kKeyPath);
   }
 };

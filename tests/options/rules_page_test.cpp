@@ -72,11 +72,11 @@ class RulesPage : public testing::Test {
     DeleteTree(HKEY_CURRENT_USER, statistics::kKeyPath);
   }
   void TearDown() override {
-    DeleteTree(HKEY_LOCAL_MACHINE, settings::kKeyPath);
+    DeleteSettings();
     DeleteTree(HKEY_CURRENT_USER, statistics::kKeyPath);
   }
   static void StoreRule(const char* name, const std::string& text) {
-    SetString(HKEY_LOCAL_MACHINE, settings::kKeyPath, name, text);
+    SetString(HKEY_CURRENT_USER, settings::kKeyPath, name, text);
   }
 };
 
@@ -180,7 +180,7 @@ TEST_F(RulesPage, ValuesOfTheWrongKindShowTheirDefaults) {
     if (c.text)
       StoreRule(c.name, *c.text);
     else
-      SetDword(HKEY_LOCAL_MACHINE, settings::kKeyPath, c.name, c.dword);
+      SetDword(HKEY_CURRENT_USER, settings::kKeyPath, c.name, c.dword);
     RulesPageUnderTest page;
     EXPECT_EQ(TextOf(page["MinSaving"]), "0");
     EXPECT_EQ(TextOf(page["MinSize"]), "0");

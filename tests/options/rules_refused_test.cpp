@@ -1,7 +1,8 @@
 // The rules page for a user without the rights to write below
-// HKEY_LOCAL_MACHINE: opening shows nothing, every change of a rule is
-// refused with the first page's box while the controls keep the user's
-// choice, and the statistics, the user's own, can still be reset.
+// HKEY_LOCAL_MACHINE: every change of a rule is stored in the user's own key
+// all the same. When the user's key refuses, opening shows nothing, every
+// change of a rule is refused with the first page's box while the controls
+// keep the user's choice, and the statistics can still be reset.
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -26,18 +27,36 @@ class RefusedRulesPage : public testing::Test {
     ASSERT_FALSE(IsRegistryWritable());
   }
   void SetUp() override {
-    SetSettings("ZIP", "yes");
+    DeleteSettings();
+    SetString(HKEY_LOCAL_MACHINE, settings::kKeyPath, settings::kArchiveTypeValue, "ZIP");
+    SetString(HKEY_LOCAL_MACHINE, settings::kKeyPath, settings::kNoteValue, "yes");
     SetString(HKEY_LOCAL_MACHINE, settings::kKeyPath, rules::kMinSavingValue, "10");
   }
   void TearDown() override {
-    DeleteTree(HKEY_LOCAL_MACHINE, settings::kKeyPath);
+    DeleteSettings();
     DeleteTree(HKEY_CURRENT_USER, statistics::kKeyPath);
+  }
+  static std::optional<std::string> Machine(const char* name) {
+    return GetString(HKEY_LOCAL_MACHINE, settings::kKeyPath, name);
   }
 
   MessageBoxWatcher boxes_{"Unable to change Pravel setting"};
 };
 
-TEST_F(RefusedRulesPage, EveryChangeIsRefusedAndTheControlsKeepTheChoice) {
+TEST_F(RefusedRulesPage, ChangesAreStoredInTheUsersKeyAlthoughTheProbeSaysNo) {
+  RulesPageUnderTest page;
+  EXPECT_EQ(TextOf(page["MinSaving"]), "10");
+  page.Type("MinSaving", "30");
+  page.Tick("pdf", true);
+  EXPECT_TRUE(boxes_.Boxes().empty());
+  EXPECT_EQ(StoredRule(rules::kMinSavingValue), "30");
+  EXPECT_EQ(StoredRule(rules::kNeverValue), "pdf");
+  EXPECT_EQ(Machine(rules::kMinSavingValue), "10");
+  EXPECT_EQ(Machine(rules::kNeverValue), std::nullopt);
+}
+
+TEST_F(RefusedRulesPage, EveryChangeTheUsersKeyRefusesIsRefusedAndTheControlsKeepTheChoice) {
+  VolatileKeyGuard refused(HKEY_CURRENT_USER, kSettingsParentPath);
   RulesPageUnderTest page;
   EXPECT_TRUE(boxes_.Boxes().empty());
   page.Type("MinSaving", "30");
@@ -50,14 +69,16 @@ TEST_F(RefusedRulesPage, EveryChangeIsRefusedAndTheControlsKeepTheChoice) {
     EXPECT_EQ(box.text, kRefusal);
     EXPECT_EQ(box.owner, GetAncestor(page.window, GA_ROOT));
   }
-  EXPECT_EQ(StoredRule(rules::kMinSavingValue), "10");
-  EXPECT_EQ(StoredRule(rules::kMinSizeValue), std::nullopt);
-  EXPECT_EQ(StoredRule(rules::kNeverValue), std::nullopt);
+  EXPECT_EQ(Machine(rules::kMinSavingValue), "10");
+  EXPECT_EQ(Machine(rules::kMinSizeValue), std::nullopt);
+  EXPECT_EQ(Machine(rules::kNeverValue), std::nullopt);
+  EXPECT_FALSE(KeyExists(HKEY_CURRENT_USER, settings::kKeyPath));
   EXPECT_EQ(TextOf(page["MinSaving"]), "30");
   EXPECT_EQ(page.Ticked(), (std::vector<std::string>{"pdf"}));
 }
 
 TEST_F(RefusedRulesPage, TheStatisticsAreTheUsersOwnToReset) {
+  VolatileKeyGuard refused(HKEY_CURRENT_USER, kSettingsParentPath);
   statistics::AddLeftAsItCame();
   RulesPageUnderTest page;
   EXPECT_EQ(TextOf(page["LeftAsTheyCame"]), "1");

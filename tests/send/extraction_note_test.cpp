@@ -59,7 +59,7 @@ TEST_F(ExtractionNote, OnlyTheExactYesSwitchesItOn) {
   const std::optional<std::string> values[] = {"yes", "Yes", "YES", "no", "", " yes", "yes ", std::nullopt};
   for (const auto& value : values) {
     SCOPED_TRACE(value.value_or("(missing)"));
-    DeleteTree(HKEY_LOCAL_MACHINE, settings::kKeyPath);
+    DeleteSettings();
     StoreNote(value);
     ComPtr<MailItem> item = MailItem::Create();
     item->AddContent("a.txt", "alpha");
@@ -115,7 +115,7 @@ TEST_F(ExtractionNote, AKeptArchiveGetsTheNoteUnderEveryRule) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    DeleteTree(HKEY_LOCAL_MACHINE, settings::kKeyPath);
+    DeleteSettings();
     StoreArchiveType("ZIP");
     StoreNote("yes");
     SetString(HKEY_LOCAL_MACHINE, settings::kKeyPath, c.rule, c.value);

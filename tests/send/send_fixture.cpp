@@ -84,11 +84,11 @@ void SendTest::SetUpTestSuite() {
 void SendTest::TearDownTestSuite() { FreePlugIns(); }
 
 void SendTest::SetUp() {
-  DeleteTree(HKEY_LOCAL_MACHINE, settings::kKeyPath);
+  DeleteSettings();
   foldersBefore_ = SubFolders(WorkFolderParent());
 }
 
-void SendTest::TearDown() { DeleteTree(HKEY_LOCAL_MACHINE, settings::kKeyPath); }
+void SendTest::TearDown() { DeleteSettings(); }
 
 void SendTest::StoreArchiveType(std::optional<std::string> type) {
   if (type) SetString(HKEY_LOCAL_MACHINE, settings::kKeyPath, "", *type);

@@ -63,7 +63,7 @@ TEST_F(SendHandler, ArchiveTypeAsStored) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.stored.value_or("(missing)"));
-    DeleteTree(HKEY_LOCAL_MACHINE, settings::kKeyPath);
+    DeleteSettings();
     StoreArchiveType(c.stored);
     ComPtr<MailItem> item = TwoFiles();
     const auto before = ReceivedBy(item.Get());
@@ -82,14 +82,15 @@ TEST_F(SendHandler, ArchiveTypeAsStored) {
   }
 }
 
-TEST_F(SendHandler, MissingKeyGivesZipWithoutNoteAndLeavesAnEmptyKey) {
+TEST_F(SendHandler, MissingKeysGiveZipWithoutNoteAndMakeNoKey) {
   ComPtr<MailItem> item = TwoFiles();
   Send(item.Get());
   ASSERT_EQ(item->Attachments().size(), 1u);
   EXPECT_EQ(item->Attachments()[0].fileName, "attachment.ZIP");
-  EXPECT_TRUE(KeyExists(HKEY_LOCAL_MACHINE, settings::kKeyPath));
-  EXPECT_EQ(GetString(HKEY_LOCAL_MACHINE, settings::kKeyPath, ""), std::nullopt);
-  EXPECT_EQ(GetString(HKEY_LOCAL_MACHINE, settings::kKeyPath, "note"), std::nullopt);
+  for (HKEY root : {HKEY_LOCAL_MACHINE, HKEY_CURRENT_USER}) {
+    EXPECT_FALSE(KeyExists(root, settings::kKeyPath));
+    EXPECT_FALSE(KeyExists(root, settings::kPolicyKeyPath));
+  }
 }
 
 TEST_F(SendHandler, ArchiveTypeAttachmentsStayAndTheRestIsMerged) {

@@ -125,7 +125,7 @@ TEST_F(SendRules, ATableOfMessagesAndRuleValues) {
   statistics::Statistics expected;
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.name);
-    DeleteTree(HKEY_LOCAL_MACHINE, settings::kKeyPath);
+    DeleteSettings();
     StoreArchiveType("ZIP");
     StoreNote("yes");
     StoreRule(rules::kMinSavingValue, c.minSaving);
@@ -231,13 +231,13 @@ TEST_F(SendRules, NeverListsWrittenInTheRegistryAndOnTheRulesPage) {
     for (Writer writer : {Writer::Registry, Writer::RulesPage}) {
       const bool onThePage = writer == Writer::RulesPage;
       SCOPED_TRACE(std::string(list.written) + (onThePage ? " typed on the page" : " in the registry"));
-      DeleteTree(HKEY_LOCAL_MACHINE, settings::kKeyPath);
+      DeleteSettings();
       StoreArchiveType("ZIP");
       StoreNote("yes");
       if (onThePage) {
         RulesPageUnderTest page;
         page.Type("MoreTypes", list.written);
-        EXPECT_EQ(GetString(HKEY_LOCAL_MACHINE, settings::kKeyPath, rules::kNeverValue), list.stored);
+        EXPECT_EQ(StoredRule(rules::kNeverValue), list.stored);
       } else {
         SetString(HKEY_LOCAL_MACHINE, settings::kKeyPath, rules::kNeverValue, list.written);
       }

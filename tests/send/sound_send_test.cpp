@@ -164,13 +164,18 @@ TEST_F(SoundSend, WithoutATemporaryDirectoryTheItemGoesAsItCame) {
   for (const std::string& call : item->Calls()) EXPECT_EQ(call.find("SaveAsFile"), std::string::npos) << call;
 }
 
-TEST_F(SoundSend, UnreadableSettingsLeaveTheItemAlone) {
+TEST_F(SoundSend, SettingsOfAnotherKindCountAsAbsent) {
+  // Numbers where strings belong, and no other layer: ZIP, without the note.
   SetDword(HKEY_LOCAL_MACHINE, settings::kKeyPath, "", 1);
+  SetDword(HKEY_LOCAL_MACHINE, settings::kKeyPath, "note", 1);
   ComPtr<MailItem> item = MixedItem();
-  const auto before = ReceivedBy(item.Get());
+  DebugOutput trace;
   EXPECT_EQ(Send(item.Get(), 0), 0);
-  EXPECT_EQ(ReceivedBy(item.Get()), before);
-  EXPECT_EQ(item->Calls(), (std::vector<std::string>{"Attachments", "Count"}));
+  const auto after = item->Attachments();
+  ASSERT_EQ(after.size(), 2u);
+  EXPECT_EQ(after[0].fileName, "attachment.ZIP");
+  EXPECT_EQ(after[1].fileName, "c.zip");
+  EXPECT_TRUE(trace.Lines().empty());
 }
 
 TEST_F(SoundSend, AFailingNoteLeavesTheArchiveWithoutTheNote) {
@@ -178,22 +183,16 @@ TEST_F(SoundSend, AFailingNoteLeavesTheArchiveWithoutTheNote) {
     const char* what;
     std::optional<Fault> fault;
     bool blockNote;
-    bool noteAsNumber;
   };
   const Case cases[] = {
-      {"note Add refused", Fault{.member = "Add", .hr = E_FAIL, .fileName = "attachment.html"}, false, false},
-      {"note cannot be written", std::nullopt, true, false},
-      {"note setting not a string", std::nullopt, false, true},
+      {"note Add refused", Fault{.member = "Add", .hr = E_FAIL, .fileName = "attachment.html"}, false},
+      {"note cannot be written", std::nullopt, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    DeleteTree(HKEY_LOCAL_MACHINE, settings::kKeyPath);
+    DeleteSettings();
     StoreArchiveType("ZIP");
-    if (c.noteAsNumber) {
-      SetDword(HKEY_LOCAL_MACHINE, settings::kKeyPath, "note", 1);
-    } else {
-      StoreNote("yes");
-    }
+    StoreNote("yes");
     ComPtr<MailItem> item = MixedItem();
     if (c.fault) item->PlanFault(*c.fault);
     if (c.blockNote) {

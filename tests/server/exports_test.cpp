@@ -23,6 +23,7 @@ const CLSID* const kClasses[] = {&CLSID_Pravel, &CLSID_ToolsOptionsPage, &CLSID_
 class Server : public testing::Test {
  protected:
   void SetUp() override {
+    DeleteSettings();
     SetString(HKEY_LOCAL_MACHINE, settings::kKeyPath, "", "ZIP");
     SetString(HKEY_LOCAL_MACHINE, settings::kKeyPath, "note", "yes");
   }
@@ -128,23 +129,45 @@ TEST_F(Server, AnAggregatedObjectAnswersForItsOuterObject) {
   EXPECT_EQ(dll.CanUnloadNow(), S_OK);
 }
 
+// While one lives, this thread can make no drop-down list: the page's form
+// cannot be built.
+class NoDropDownLists {
+ public:
+  NoDropDownLists() : hook_(SetWindowsHookExA(WH_CBT, &Refuse, nullptr, GetCurrentThreadId())) {}
+  ~NoDropDownLists() { UnhookWindowsHookEx(hook_); }
+  NoDropDownLists(const NoDropDownLists&) = delete;
+  NoDropDownLists& operator=(const NoDropDownLists&) = delete;
+
+ private:
+  static LRESULT CALLBACK Refuse(int code, WPARAM wParam, LPARAM lParam) {
+    char name[32] = {};
+    if (code == HCBT_CREATEWND && GetClassNameA(reinterpret_cast<HWND>(wParam), name, sizeof name) &&
+        lstrcmpiA(name, "ComboBox") == 0)
+      return 1;
+    return CallNextHookEx(nullptr, code, wParam, lParam);
+  }
+  HHOOK hook_;
+};
+
 TEST_F(Server, ACreationErrorIsShownAndGivesUnexpected) {
-  SetDword(HKEY_LOCAL_MACHINE, settings::kKeyPath, "note", 1);
   ComPtr<IClassFactory> factory = Factory(CLSID_ToolsOptionsPage);
   MessageBoxWatcher boxes("DAX Error");
   void* object = reinterpret_cast<void*>(1);
   DebugOutput trace;
-  EXPECT_EQ(factory->CreateInstance(nullptr, IID_IUnknown, &object), E_UNEXPECTED);
+  {
+    NoDropDownLists refused;
+    EXPECT_EQ(factory->CreateInstance(nullptr, IID_IUnknown, &object), E_UNEXPECTED);
+  }
   EXPECT_EQ(object, nullptr);
   // And the failure is traced, once.
   const auto lines = trace.Lines();
   ASSERT_EQ(lines.size(), 1u);
   EXPECT_EQ(lines[0].rfind("Pravel: CreateInstance failed (HRESULT 0x", 0), 0u) << lines[0];
-  EXPECT_NE(lines[0].find("Invalid data type for 'note'"), std::string::npos) << lines[0];
+  EXPECT_NE(lines[0].find("Cannot create the control ArchiveTypes"), std::string::npos) << lines[0];
   const auto shown = boxes.Boxes();
   ASSERT_EQ(shown.size(), 1u);
-  // The message ends in a quote, which sorts before ".": no period is added.
-  EXPECT_EQ(shown[0].text, "Invalid data type for 'note'");
+  // As the platform shows a message: with a period after it.
+  EXPECT_EQ(shown[0].text, "Cannot create the control ArchiveTypes.");
   EXPECT_EQ(shown[0].owner, nullptr);
   factory.Reset();
   EXPECT_EQ(dll.CanUnloadNow(), S_OK) << "no object exists";

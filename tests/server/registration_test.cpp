@@ -142,6 +142,23 @@ TEST_F(Registration, RegisteringAgainResetsTheSettings) {
   EXPECT_EQ(GetString(HKEY_LOCAL_MACHINE, settings::kKeyPath, "note"), "yes");
 }
 
+TEST_F(Registration, WritesAndRemovesOnlyTheMachinesDefaultKey) {
+  // A user's own choice and a policy are no registration's business.
+  SetString(HKEY_CURRENT_USER, settings::kKeyPath, "", "TGZ");
+  SetString(HKEY_CURRENT_USER, settings::kKeyPath, "note", "no");
+  SetString(HKEY_LOCAL_MACHINE, settings::kPolicyKeyPath, "", "TAR");
+  AddInLibrary dll;
+  ASSERT_EQ(dll.Register(), S_OK);
+  EXPECT_EQ(GetString(HKEY_LOCAL_MACHINE, settings::kKeyPath, ""), "ZIP");
+  EXPECT_EQ(GetString(HKEY_CURRENT_USER, settings::kKeyPath, ""), "TGZ");
+  EXPECT_EQ(GetString(HKEY_CURRENT_USER, settings::kKeyPath, "note"), "no");
+  ASSERT_EQ(dll.Unregister(), S_OK);
+  EXPECT_FALSE(KeyExists(HKEY_LOCAL_MACHINE, settings::kKeyPath));
+  EXPECT_EQ(GetString(HKEY_CURRENT_USER, settings::kKeyPath, ""), "TGZ");
+  EXPECT_EQ(GetString(HKEY_LOCAL_MACHINE, settings::kPolicyKeyPath, ""), "TAR");
+  DeleteSettings();
+}
+
 TEST_F(Registration, UnregisteringWhatWasNeverRegisteredSucceeds) {
   ExpectNothingOfOurs();
   EXPECT_EQ(AddInLibrary().Unregister(), S_OK);

@@ -1,6 +1,7 @@
-// The send rules as the settings key holds them: each default, each value of
-// its kind, and values that cannot be read as their kind, which count as
-// their defaults.
+// The send rules as the machine's key holds them, the only layer here: each
+// default, each value of its kind, and values that cannot be read as their
+// kind, which count as their defaults; and the page's writers, into the
+// user's own key.
 #include "send_rules.h"
 
 #include <gtest/gtest.h>
@@ -16,8 +17,8 @@ using Extensions = std::vector<std::string>;
 
 class SendRulesKey : public testing::Test {
  protected:
-  void SetUp() override { test::DeleteTree(HKEY_LOCAL_MACHINE, settings::kKeyPath); }
-  void TearDown() override { test::DeleteTree(HKEY_LOCAL_MACHINE, settings::kKeyPath); }
+  void SetUp() override { test::DeleteSettings(); }
+  void TearDown() override { test::DeleteSettings(); }
   static void Store(const char* name, const std::string& text) {
     test::SetString(HKEY_LOCAL_MACHINE, settings::kKeyPath, name, text);
   }
@@ -107,21 +108,25 @@ TEST_F(SendRulesKey, ValuesOfAnotherRegistryTypeGiveTheirDefaults) {
   EXPECT_EQ(rules::ReadSendRules().minSaving, 0);
 }
 
-TEST_F(SendRulesKey, WritersStoreStringsThatReadBack) {
+TEST_F(SendRulesKey, WritersStoreStringsInTheUsersKeyThatReadBack) {
   rules::WriteMinSaving(15);
   rules::WriteMinSize(250);
   const Extensions never = {"jpg", "tif", "pdf"};
   rules::WriteNever(never);
-  EXPECT_EQ(test::GetString(HKEY_LOCAL_MACHINE, settings::kKeyPath, rules::kMinSavingValue), "15");
-  EXPECT_EQ(test::GetString(HKEY_LOCAL_MACHINE, settings::kKeyPath, rules::kMinSizeValue), "250");
-  EXPECT_EQ(test::GetString(HKEY_LOCAL_MACHINE, settings::kKeyPath, rules::kNeverValue), "jpg,tif,pdf");
+  EXPECT_EQ(test::GetString(HKEY_CURRENT_USER, settings::kKeyPath, rules::kMinSavingValue), "15");
+  EXPECT_EQ(test::GetString(HKEY_CURRENT_USER, settings::kKeyPath, rules::kMinSizeValue), "250");
+  EXPECT_EQ(test::GetString(HKEY_CURRENT_USER, settings::kKeyPath, rules::kNeverValue), "jpg,tif,pdf");
   EXPECT_EQ(rules::ReadSendRules(), (SendRules{15, 250, never}));
+  // An empty list of the user's own is in force over the machine's.
+  Store(rules::kNeverValue, "pdf");
   rules::WriteNever({});
-  EXPECT_EQ(test::GetString(HKEY_LOCAL_MACHINE, settings::kKeyPath, rules::kNeverValue), "");
+  EXPECT_EQ(test::GetString(HKEY_CURRENT_USER, settings::kKeyPath, rules::kNeverValue), "");
+  EXPECT_EQ(rules::ReadSendRules().never, Extensions{});
+  EXPECT_FALSE(test::GetString(HKEY_LOCAL_MACHINE, settings::kKeyPath, rules::kMinSavingValue));
 }
 
-TEST_F(SendRulesKey, WritersRaiseWhenTheKeyCannotBeWritten) {
-  test::VolatileKeyGuard guard(HKEY_LOCAL_MACHINE, test::kSettingsParentPath);
+TEST_F(SendRulesKey, WritersRaiseWhenTheUsersKeyCannotBeWritten) {
+  test::VolatileKeyGuard guard(HKEY_CURRENT_USER, test::kSettingsParentPath);
   EXPECT_THROW(rules::WriteMinSaving(5), RegistryError);
   EXPECT_THROW(rules::WriteNever(Extensions{"jpg"}), RegistryError);
 }

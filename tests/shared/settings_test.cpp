@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "registry_util.h"
+#include "settings_layers.h"
 
 namespace pravel {
 namespace {
@@ -108,6 +109,108 @@ TEST_F(SettingsKey, KeyThatCannotBeOpenedReadsEmptyAndRefusesWrites) {
     FAIL() << "a write with no key open succeeded";
   } catch (const RegistryError& e) {
     EXPECT_STREQ(e.what(), "Failed to set data for ''");
+  }
+}
+
+using settings::Layer;
+using test::kNumber;
+using test::Layers;
+using test::Text;
+
+class SettingsLayers : public testing::Test {
+ protected:
+  void SetUp() override { test::DeleteSettings(); }
+  void TearDown() override { test::DeleteSettings(); }
+};
+
+TEST_F(SettingsLayers, TheFirstLayerHoldingTheValueAsItsKindDecides) {
+  struct Case {
+    const char* what;
+    const settings::Value* value;
+    Layers layers;
+    std::optional<std::string> text;
+    Layer layer;
+  };
+  const Case cases[] = {
+      {"in no layer", &settings::kNote, {}, std::nullopt, Layer::BuiltIn},
+      {"the machine's only", &settings::kNote, {.machine = Text("yes")}, "yes", Layer::Machine},
+      {"the user's only", &settings::kNote, {.user = Text("no")}, "no", Layer::User},
+      {"the user's policy only", &settings::kNote, {.userPolicy = Text("yes")}, "yes", Layer::UserPolicy},
+      {"the machine's policy only", &settings::kNote, {.machinePolicy = Text("no")}, "no", Layer::MachinePolicy},
+      {"the machine's policy over every other", &settings::kArchiveType,
+       {Text("TAR"), Text("TGZ"), Text("ZIP"), Text("Don't compress")}, "TAR", Layer::MachinePolicy},
+      {"the user's policy over the user's and the machine's", &settings::kArchiveType,
+       {.userPolicy = Text("TGZ"), .user = Text("ZIP"), .machine = Text("TAR")}, "TGZ", Layer::UserPolicy},
+      {"the user's over the machine's", &settings::kArchiveType, {.user = Text("zip"), .machine = Text("TAR")},
+       "zip", Layer::User},
+      {"numbers pass to the next layer", &settings::kArchiveType,
+       {kNumber, kNumber, Text("TGZ"), Text("TAR")}, "TGZ", Layer::User},
+      {"a number in the user's passes to the machine's", &settings::kNote,
+       {.user = kNumber, .machine = Text("yes")}, "yes", Layer::Machine},
+      {"numbers everywhere are no value", &settings::kMinSize, {kNumber, kNumber, kNumber, kNumber},
+       std::nullopt, Layer::BuiltIn},
+      {"a saving beyond 90 or in words passes to the next", &settings::kMinSaving,
+       {.machinePolicy = Text("95"), .user = Text("ten"), .machine = Text("30")}, "30", Layer::Machine},
+      {"an empty saving passes to the next", &settings::kMinSaving, {.user = Text(""), .machine = Text("5")}, "5",
+       Layer::Machine},
+      {"kilobytes that are no number pass to the next", &settings::kMinSize,
+       {.userPolicy = Text("-3"), .user = Text("12")}, "12", Layer::User},
+      {"kilobytes beyond the cap are kilobytes", &settings::kMinSize,
+       {.machinePolicy = Text("99999999999"), .user = Text("12")}, "99999999999", Layer::MachinePolicy},
+      {"an empty never list is a list", &settings::kNever, {.userPolicy = Text(""), .user = Text("jpg")}, "",
+       Layer::UserPolicy},
+      {"an empty archive type is a text", &settings::kArchiveType, {.user = Text(""), .machine = Text("TGZ")}, "",
+       Layer::User},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    test::DeleteSettings();
+    test::StoreLayers(c.value->name, c.layers);
+    const settings::InForce read = settings::Read(*c.value);
+    EXPECT_EQ(read.text, c.text);
+    EXPECT_EQ(read.layer, c.layer);
+    EXPECT_EQ(read.SetByPolicy(), c.layer == Layer::MachinePolicy || c.layer == Layer::UserPolicy);
+  }
+}
+
+TEST_F(SettingsLayers, EachReadIsOfTheLayersAsTheyStandThen) {
+  test::StoreLayers(settings::kNoteValue, {.user = Text("yes"), .machine = Text("no")});
+  EXPECT_EQ(settings::Read(settings::kNote).text, "yes");
+  test::StoreLayers(settings::kNoteValue, {.userPolicy = Text("no")});
+  EXPECT_EQ(settings::Read(settings::kNote).layer, Layer::UserPolicy);
+  test::DeleteTree(HKEY_CURRENT_USER, settings::kPolicyKeyPath);
+  test::DeleteTree(HKEY_CURRENT_USER, settings::kKeyPath);
+  EXPECT_EQ(settings::Read(settings::kNote).text, "no");
+}
+
+TEST_F(SettingsLayers, ReadingMakesNoKey) {
+  for (const settings::Value* value : settings::kValues) settings::Read(*value);
+  for (HKEY root : {HKEY_LOCAL_MACHINE, HKEY_CURRENT_USER}) {
+    EXPECT_FALSE(KeyExists(root, settings::kKeyPath));
+    EXPECT_FALSE(KeyExists(root, settings::kPolicyKeyPath));
+  }
+}
+
+TEST_F(SettingsLayers, TheUsersChoiceIsAStringInTheUsersKeyAlone) {
+  SetDword(HKEY_CURRENT_USER, settings::kKeyPath, "note", 7);
+  settings::WriteUser(settings::kNote, "no");
+  settings::WriteUser(settings::kArchiveType, "Don't compress");
+  EXPECT_EQ(GetString(HKEY_CURRENT_USER, settings::kKeyPath, "note"), "no");
+  EXPECT_EQ(GetString(HKEY_CURRENT_USER, settings::kKeyPath, ""), "Don't compress");
+  EXPECT_EQ(settings::Read(settings::kNote).layer, Layer::User);
+  for (HKEY root : {HKEY_LOCAL_MACHINE, HKEY_CURRENT_USER}) EXPECT_FALSE(KeyExists(root, settings::kPolicyKeyPath));
+  EXPECT_FALSE(KeyExists(HKEY_LOCAL_MACHINE, settings::kKeyPath));
+}
+
+TEST_F(SettingsLayers, AUsersKeyThatCannotBeWrittenRefusesTheWrite) {
+  test::VolatileKeyGuard parent(HKEY_CURRENT_USER, test::kSettingsParentPath);
+  for (const settings::Value* value : {&settings::kArchiveType, &settings::kNote}) {
+    try {
+      settings::WriteUser(*value, "yes");
+      ADD_FAILURE() << "a refused write succeeded";
+    } catch (const RegistryError& e) {
+      EXPECT_EQ(e.what(), "Failed to set data for '" + std::string(value->name) + "'");
+    }
   }
 }
 

@@ -3,6 +3,8 @@
 #include <stdexcept>
 #include <vector>
 
+#include "settings.h"
+
 namespace pravel::test {
 
 void SetRaw(HKEY root, const std::string& path, const std::string& name, DWORD type, const void* data,
@@ -55,6 +57,13 @@ bool KeyExists(HKEY root, const std::string& path) {
 }
 
 void DeleteTree(HKEY root, const std::string& path) { RegDeleteTreeA(root, path.c_str()); }
+
+void DeleteSettings() {
+  for (HKEY root : {HKEY_LOCAL_MACHINE, HKEY_CURRENT_USER}) {
+    DeleteTree(root, settings::kPolicyKeyPath);
+    DeleteTree(root, settings::kKeyPath);
+  }
+}
 
 VolatileKeyGuard::VolatileKeyGuard(HKEY root, std::string path) : root_(root), path_(std::move(path)) {
   DeleteTree(root_, path_);

@@ -35,8 +35,13 @@ class VolatileKeyGuard {
   std::string path_;
 };
 
-// The settings key's parent: made volatile, the settings key can be neither
-// created nor opened for writing.
+// The settings key's parent, below HKEY_LOCAL_MACHINE (the machine's
+// default) or HKEY_CURRENT_USER (the user's own key): made volatile, the
+// settings key there can be neither created nor opened for writing.
 inline constexpr char kSettingsParentPath[] = "SOFTWARE\\Tolvane\\Pravel\\2.0\\Gizmoras";
+
+// Removes the settings from every layer: both policies, the user's own key
+// and the machine's default.
+void DeleteSettings();
 
 }  // namespace pravel::test

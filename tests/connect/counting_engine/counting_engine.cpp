@@ -31,4 +31,8 @@ int32_t __stdcall CreateMergedArchive(const char*, int32_t, const char*, const c
   return 0;
 }
 
+// The options pages, which the add-in links to add them, import these too.
+int32_t __stdcall EditCompressionProfile(const char*, const char*) { return 0; }
+int32_t __stdcall PravelAbout(int32_t, const char*, const char*, const char*, const char*, const char*) { return 0; }
+
 extern "C" __declspec(dllexport) CountingEngineCalls* __stdcall GetCountingEngineCalls() { return &calls; }

@@ -1,0 +1,28 @@
+#include "page_table.h"
+
+#include "PvOutlook_TLB.h"
+#include "fPropetyPage.h"
+#include "fRulesPage.h"
+#include "win/ansi.h"
+#include "win/own_type_library.h"
+
+namespace pravel {
+namespace {
+
+template <class Form>
+std::unique_ptr<PageForm> MakeForm(FormOwner& owner, IDispatch& control) {
+  return std::make_unique<Form>(owner, control);
+}
+
+const PageClass kPages[] = {
+    {&CLSID_ToolsOptionsPage, &IID_IToolsOptionsPage, L"Pravel", &MakeForm<TToolsOptionsPage>},
+    {&CLSID_RulesPage, &IID_IRulesPage, L"Pravel Rules", &MakeForm<TRulesPage>},
+};
+
+}  // namespace
+
+std::span<const PageClass> OptionsPages() { return kPages; }
+
+std::wstring PageProgId(const PageClass& page) { return AnsiToWide(ProgIdOf(OwnTypeLibrary(), *page.clsid)); }
+
+}  // namespace pravel
