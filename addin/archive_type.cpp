@@ -1,12 +1,12 @@
-#include "archive_type.h"
+#include "addin/archive_type.h"
 
 #include <windows.h>
 
-#include "OstrelAPI.h"
-#include "settings.h"
-#include "text/comma_text.h"
-#include "win/ansi.h"
-#include "win/text.h"
+#include "hostapi/OstrelAPI.h"
+#include "shared/settings.h"
+#include "shared/text/comma_text.h"
+#include "shared/win/ansi.h"
+#include "shared/win/text.h"
 
 namespace pravel {
 

@@ -1,4 +1,4 @@
-#include "compose_ribbon.h"
+#include "addin/compose_ribbon.h"
 
 namespace pravel::ribbon {
 

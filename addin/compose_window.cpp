@@ -1,8 +1,8 @@
-#include "compose_window.h"
+#include "addin/compose_window.h"
 
-#include "Outlook_TLB.h"
-#include "message_choice.h"
-#include "win/trace.h"
+#include "hostapi/Outlook_TLB.h"
+#include "addin/message_choice.h"
+#include "shared/win/trace.h"
 
 namespace pravel {
 

@@ -9,9 +9,9 @@
 #include <memory>
 #include <string>
 
-#include "compress_button.h"
-#include "object_events.h"
-#include "win/com_ptr.h"
+#include "addin/compress_button.h"
+#include "addin/object_events.h"
+#include "shared/win/com_ptr.h"
 
 namespace pravel {
 

@@ -1,12 +1,12 @@
-#include "compose_windows.h"
+#include "addin/compose_windows.h"
 
 #include <algorithm>
 #include <string>
 
-#include "Outlook_TLB.h"
-#include "event_arguments.h"
-#include "win/dispatch.h"
-#include "win/trace.h"
+#include "hostapi/Outlook_TLB.h"
+#include "addin/event_arguments.h"
+#include "shared/win/dispatch.h"
+#include "shared/win/trace.h"
 
 namespace pravel {
 namespace {

@@ -13,10 +13,10 @@
 #include <memory>
 #include <vector>
 
-#include "compose_window.h"
-#include "message_choice.h"
-#include "object_events.h"
-#include "win/com_ptr.h"
+#include "addin/compose_window.h"
+#include "addin/message_choice.h"
+#include "addin/object_events.h"
+#include "shared/win/com_ptr.h"
 
 namespace pravel {
 

@@ -1,10 +1,10 @@
-#include "compress_button.h"
+#include "addin/compress_button.h"
 
-#include "Office_TLB.h"
-#include "compose_ribbon.h"
-#include "win/com_error.h"
-#include "win/dispatch.h"
-#include "win/trace.h"
+#include "hostapi/Office_TLB.h"
+#include "addin/compose_ribbon.h"
+#include "shared/win/com_error.h"
+#include "shared/win/dispatch.h"
+#include "shared/win/trace.h"
 
 namespace pravel {
 namespace {

@@ -11,8 +11,8 @@
 #include <memory>
 #include <string>
 
-#include "object_events.h"
-#include "win/com_ptr.h"
+#include "addin/object_events.h"
+#include "shared/win/com_ptr.h"
 
 namespace pravel {
 

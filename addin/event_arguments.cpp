@@ -1,7 +1,7 @@
-#include "event_arguments.h"
+#include "addin/event_arguments.h"
 
-#include "win/com_error.h"
-#include "win/variant.h"
+#include "shared/win/com_error.h"
+#include "shared/win/variant.h"
 
 namespace pravel {
 namespace {

@@ -4,7 +4,7 @@
 // as ComError(DISP_E_TYPEMISMATCH).
 #include <oaidl.h>
 
-#include "win/com_ptr.h"
+#include "shared/win/com_ptr.h"
 
 namespace pravel {
 

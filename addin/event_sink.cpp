@@ -1,6 +1,6 @@
-#include "event_sink.h"
+#include "addin/event_sink.h"
 
-#include "win/boundary.h"
+#include "shared/win/boundary.h"
 
 namespace pravel {
 

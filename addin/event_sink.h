@@ -7,8 +7,8 @@
 // and the module must not unload under it.
 #include <oaidl.h>
 
-#include "win/com_object.h"
-#include "win/com_ptr.h"
+#include "shared/win/com_object.h"
+#include "shared/win/com_ptr.h"
 
 namespace pravel {
 

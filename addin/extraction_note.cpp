@@ -1,14 +1,14 @@
-#include "extraction_note.h"
+#include "addin/extraction_note.h"
 
 #include <windows.h>
 
-#include "item_access.h"
-#include "send_texts.h"
-#include "settings.h"
-#include "win/ansi.h"
-#include "win/com_error.h"
-#include "win/handles.h"
-#include "work_folder.h"
+#include "addin/item_access.h"
+#include "addin/send_texts.h"
+#include "shared/settings.h"
+#include "shared/win/ansi.h"
+#include "shared/win/com_error.h"
+#include "shared/win/handles.h"
+#include "addin/work_folder.h"
 
 namespace pravel {
 namespace {

@@ -1,8 +1,8 @@
-#include "item_access.h"
+#include "addin/item_access.h"
 
-#include "Outlook_TLB.h"
-#include "win/com_error.h"
-#include "win/dispatch.h"
+#include "hostapi/Outlook_TLB.h"
+#include "shared/win/com_error.h"
+#include "shared/win/dispatch.h"
 
 namespace pravel::item {
 namespace {

@@ -1,9 +1,9 @@
-#include "kept_attachments.h"
+#include "addin/kept_attachments.h"
 
 #include <windows.h>
 
-#include "Outlook_TLB.h"
-#include "item_access.h"
+#include "hostapi/Outlook_TLB.h"
+#include "addin/item_access.h"
 
 namespace pravel {
 namespace {

@@ -1,9 +1,9 @@
-#include "message_choice.h"
+#include "addin/message_choice.h"
 
-#include "archive_type.h"
-#include "settings.h"
-#include "win/com_error.h"
-#include "win/dispatch.h"
+#include "addin/archive_type.h"
+#include "shared/settings.h"
+#include "shared/win/com_error.h"
+#include "shared/win/dispatch.h"
 
 namespace pravel {
 namespace {

@@ -1,4 +1,4 @@
-#include "object_events.h"
+#include "addin/object_events.h"
 
 namespace pravel {
 

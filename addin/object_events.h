@@ -7,7 +7,7 @@
 
 #include <functional>
 
-#include "uOutlookEvents.h"
+#include "addin/uOutlookEvents.h"
 
 namespace pravel {
 

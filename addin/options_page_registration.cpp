@@ -1,9 +1,9 @@
-#include "options_page_registration.h"
+#include "addin/options_page_registration.h"
 
-#include "page_table.h"
-#include "win/com_error.h"
-#include "win/trace.h"
-#include "win/variant.h"
+#include "options/page_table.h"
+#include "shared/win/com_error.h"
+#include "shared/win/trace.h"
+#include "shared/win/variant.h"
 
 namespace pravel {
 

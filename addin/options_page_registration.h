@@ -2,7 +2,7 @@
 // The add-in's answer to OptionsPagesAdd: a tab in Outlook's options dialog
 // for each options page, in the order of the table of pages ("Pravel", then
 // "Pravel Rules"), each added by its page control's ProgID.
-#include "Outlook_TLB.h"
+#include "hostapi/Outlook_TLB.h"
 
 namespace pravel {
 

@@ -1,12 +1,12 @@
-#include "pravel.h"
+#include "addin/pravel.h"
 
-#include "OstrelAPI.h"
-#include "options_page_registration.h"
-#include "send_handler.h"
-#include "toggle_picture.h"
-#include "win/boundary.h"
-#include "win/com_error.h"
-#include "win/own_type_library.h"
+#include "hostapi/OstrelAPI.h"
+#include "addin/options_page_registration.h"
+#include "addin/send_handler.h"
+#include "addin/toggle_picture.h"
+#include "shared/win/boundary.h"
+#include "shared/win/com_error.h"
+#include "shared/win/own_type_library.h"
 
 namespace pravel {
 namespace {

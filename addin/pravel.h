@@ -14,14 +14,14 @@
 
 #include <memory>
 
-#include "AddInDesignerObjects_TLB.h"
+#include "hostapi/AddInDesignerObjects_TLB.h"
 #include "PvOutlook_TLB.h"
-#include "compose_windows.h"
-#include "ribbon_extensibility.h"
-#include "uOutlookEvents.h"
-#include "win/com_object.h"
-#include "win/com_ptr.h"
-#include "win/variant.h"
+#include "addin/compose_windows.h"
+#include "addin/ribbon_extensibility.h"
+#include "addin/uOutlookEvents.h"
+#include "shared/win/com_object.h"
+#include "shared/win/com_ptr.h"
+#include "shared/win/variant.h"
 
 namespace pravel {
 

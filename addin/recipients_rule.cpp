@@ -1,11 +1,11 @@
-#include "recipients_rule.h"
+#include "addin/recipients_rule.h"
 
-#include "Outlook_TLB.h"
-#include "never_to.h"
-#include "win/com_error.h"
-#include "win/dispatch.h"
-#include "win/text.h"
-#include "win/trace.h"
+#include "hostapi/Outlook_TLB.h"
+#include "shared/never_to.h"
+#include "shared/win/com_error.h"
+#include "shared/win/dispatch.h"
+#include "shared/win/text.h"
+#include "shared/win/trace.h"
 
 namespace pravel {
 namespace {

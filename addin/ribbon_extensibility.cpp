@@ -1,11 +1,11 @@
-#include "ribbon_extensibility.h"
+#include "addin/ribbon_extensibility.h"
 
 #include <new>
 
-#include "compose_ribbon.h"
-#include "win/boundary.h"
-#include "win/bstr.h"
-#include "win/variant.h"
+#include "addin/compose_ribbon.h"
+#include "shared/win/boundary.h"
+#include "shared/win/bstr.h"
+#include "shared/win/variant.h"
 
 namespace pravel {
 

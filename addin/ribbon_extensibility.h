@@ -3,8 +3,8 @@
 // of the add-in object: its IUnknown is the object's. Office calls
 // GetCustomUI through the vtable; its dispatch answers GetCustomUI too, as
 // member 1, as Office's own interface does.
-#include "Office_TLB.h"
-#include "win/com_object.h"
+#include "hostapi/Office_TLB.h"
+#include "shared/win/com_object.h"
 
 namespace pravel {
 

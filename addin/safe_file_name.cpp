@@ -1,10 +1,10 @@
-#include "safe_file_name.h"
+#include "addin/safe_file_name.h"
 
 #include <windows.h>
 
 #include <cwchar>
 
-#include "win/long_path.h"
+#include "shared/win/long_path.h"
 
 namespace pravel {
 namespace {

@@ -1,4 +1,4 @@
-#include "send_handler.h"
+#include "addin/send_handler.h"
 
 #include <windows.h>
 
@@ -7,28 +7,28 @@
 #include <utility>
 #include <vector>
 
-#include "OstrelAPI.h"
-#include "Outlook_TLB.h"
-#include "archive_type.h"
-#include "extraction_note.h"
-#include "item_access.h"
-#include "kept_attachments.h"
-#include "recipients_rule.h"
-#include "safe_file_name.h"
-#include "send_rule_decisions.h"
-#include "send_rules.h"
-#include "send_texts.h"
-#include "settings.h"
-#include "statistics.h"
-#include "text/comma_text.h"
-#include "win/ansi.h"
-#include "win/com_error.h"
-#include "win/long_path.h"
-#include "win/text.h"
-#include "win/utf8.h"
-#include "win/trace.h"
-#include "work_copy.h"
-#include "work_folder.h"
+#include "hostapi/OstrelAPI.h"
+#include "hostapi/Outlook_TLB.h"
+#include "addin/archive_type.h"
+#include "addin/extraction_note.h"
+#include "addin/item_access.h"
+#include "addin/kept_attachments.h"
+#include "addin/recipients_rule.h"
+#include "addin/safe_file_name.h"
+#include "addin/send_rule_decisions.h"
+#include "shared/send_rules.h"
+#include "addin/send_texts.h"
+#include "shared/settings.h"
+#include "shared/statistics.h"
+#include "shared/text/comma_text.h"
+#include "shared/win/ansi.h"
+#include "shared/win/com_error.h"
+#include "shared/win/long_path.h"
+#include "shared/win/text.h"
+#include "shared/win/utf8.h"
+#include "shared/win/trace.h"
+#include "addin/work_copy.h"
+#include "addin/work_folder.h"
 
 namespace pravel {
 namespace {

@@ -23,7 +23,7 @@
 
 #include <cstdint>
 
-#include "message_choice.h"
+#include "addin/message_choice.h"
 
 namespace pravel {
 

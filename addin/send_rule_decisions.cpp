@@ -1,9 +1,9 @@
-#include "send_rule_decisions.h"
+#include "addin/send_rule_decisions.h"
 
 #include <algorithm>
 
-#include "win/ansi.h"
-#include "win/text.h"
+#include "shared/win/ansi.h"
+#include "shared/win/text.h"
 
 namespace pravel {
 

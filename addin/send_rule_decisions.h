@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "send_rules.h"
+#include "shared/send_rules.h"
 
 namespace pravel {
 

@@ -1,11 +1,11 @@
-#include "toggle_picture.h"
+#include "addin/toggle_picture.h"
 
 #include <olectl.h>
 
-#include "page_resources.h"
-#include "win/com_error.h"
-#include "win/gdi.h"
-#include "win/this_module.h"
+#include "options/page_resources.h"
+#include "shared/win/com_error.h"
+#include "shared/win/gdi.h"
+#include "shared/win/this_module.h"
 
 namespace pravel {
 

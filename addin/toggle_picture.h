@@ -4,7 +4,7 @@
 // as the IPictureDisp that Office's getImage takes.
 #include <oaidl.h>
 
-#include "win/com_ptr.h"
+#include "shared/win/com_ptr.h"
 
 namespace pravel {
 

@@ -1,9 +1,9 @@
-#include "uOutlookEvents.h"
+#include "addin/uOutlookEvents.h"
 
 #include <ocidl.h>
 
-#include "event_arguments.h"
-#include "win/com_error.h"
+#include "addin/event_arguments.h"
+#include "shared/win/com_error.h"
 
 namespace pravel {
 

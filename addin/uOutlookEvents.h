@@ -9,9 +9,9 @@
 #include <cstdint>
 #include <functional>
 
-#include "Outlook_TLB.h"
-#include "event_sink.h"
-#include "win/com_ptr.h"
+#include "hostapi/Outlook_TLB.h"
+#include "addin/event_sink.h"
+#include "shared/win/com_ptr.h"
 
 namespace pravel {
 

@@ -1,12 +1,12 @@
-#include "work_copy.h"
+#include "addin/work_copy.h"
 
 #include <windows.h>
 
 #include <cstdint>
 #include <vector>
 
-#include "win/handles.h"
-#include "win/long_path.h"
+#include "shared/win/handles.h"
+#include "shared/win/long_path.h"
 
 namespace pravel {
 namespace {

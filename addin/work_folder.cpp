@@ -1,11 +1,11 @@
-#include "work_folder.h"
+#include "addin/work_folder.h"
 
 #include <windows.h>
 #include <objbase.h>
 
-#include "remove_tree.h"
-#include "win/com_error.h"
-#include "win/utf8.h"
+#include "shared/remove_tree.h"
+#include "shared/win/com_error.h"
+#include "shared/win/utf8.h"
 
 namespace pravel {
 namespace {

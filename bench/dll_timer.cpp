@@ -18,10 +18,10 @@
 #include <string>
 #include <vector>
 
-#include "OstrelAPI.h"
-#include "process_times.h"
-#include "text/comma_text.h"
-#include "win/handles.h"
+#include "hostapi/OstrelAPI.h"
+#include "bench/process_times.h"
+#include "shared/text/comma_text.h"
+#include "shared/win/handles.h"
 
 namespace {
 

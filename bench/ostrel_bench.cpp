@@ -34,7 +34,7 @@
 #include <string>
 #include <vector>
 
-#include "process.h"
+#include "bench/process.h"
 
 namespace fs = std::filesystem;
 

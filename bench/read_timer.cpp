@@ -15,8 +15,8 @@
 #include <thread>
 #include <vector>
 
-#include "process_times.h"
-#include "win/handles.h"
+#include "bench/process_times.h"
+#include "shared/win/handles.h"
 
 namespace {
 

@@ -28,12 +28,12 @@
 #include <string>
 #include <vector>
 
-#include "OstrelAPI.h"
-#include "path.h"
-#include "send_rules.h"
-#include "settings.h"
-#include "text/comma_text.h"
-#include "win/handles.h"
+#include "hostapi/OstrelAPI.h"
+#include "shared/path.h"
+#include "shared/send_rules.h"
+#include "shared/settings.h"
+#include "shared/text/comma_text.h"
+#include "shared/win/handles.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "add_in_module_path.h"
+#include "options/add_in_module_path.h"
 
 #include <windows.h>
 

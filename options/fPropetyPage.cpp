@@ -1,13 +1,13 @@
-#include "fPropetyPage.h"
+#include "options/fPropetyPage.h"
 
 #include <string>
 
-#include "OstrelAPI.h"
-#include "add_in_module_path.h"
-#include "file_version.h"
-#include "path.h"
-#include "settings.h"
-#include "text/comma_text.h"
+#include "hostapi/OstrelAPI.h"
+#include "options/add_in_module_path.h"
+#include "shared/file_version.h"
+#include "shared/path.h"
+#include "shared/settings.h"
+#include "shared/text/comma_text.h"
 
 namespace pravel {
 

@@ -6,9 +6,9 @@
 // disabled.
 #include <windows.h>
 
-#include "Outlook_TLB.h"
+#include "hostapi/Outlook_TLB.h"
 #include "PvOutlook_TLB.h"
-#include "page_form.h"
+#include "options/page_form.h"
 
 namespace pravel {
 

@@ -1,6 +1,6 @@
 // The form's layout, as its designer drew it: pixels at 96 DPI.
-#include "fPropetyPage.h"
-#include "page_resources.h"
+#include "options/fPropetyPage.h"
+#include "options/page_resources.h"
 
 namespace pravel {
 namespace {

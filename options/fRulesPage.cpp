@@ -1,13 +1,13 @@
-#include "fRulesPage.h"
+#include "options/fRulesPage.h"
 
 #include <commctrl.h>
 
 #include <algorithm>
 #include <cstdio>
 
-#include "send_rules.h"
-#include "settings.h"
-#include "win/com_error.h"
+#include "shared/send_rules.h"
+#include "shared/settings.h"
+#include "shared/win/com_error.h"
 
 namespace pravel {
 namespace {

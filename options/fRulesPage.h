@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "Outlook_TLB.h"
+#include "hostapi/Outlook_TLB.h"
 #include "PvOutlook_TLB.h"
-#include "page_form.h"
-#include "statistics.h"
+#include "options/page_form.h"
+#include "shared/statistics.h"
 
 namespace pravel {
 

@@ -1,5 +1,5 @@
 // The rules page's layout: pixels at 96 DPI, in the first page's manner.
-#include "fRulesPage.h"
+#include "options/fRulesPage.h"
 
 namespace pravel {
 namespace {

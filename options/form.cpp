@@ -1,4 +1,4 @@
-#include "form.h"
+#include "options/form.h"
 
 #include <commctrl.h>
 
@@ -6,11 +6,11 @@
 #include <cstring>
 #include <cctype>
 
-#include "path.h"
-#include "text/message_with_period.h"
-#include "win/boundary.h"
-#include "win/this_module.h"
-#include "win/com_error.h"
+#include "shared/path.h"
+#include "shared/text/message_with_period.h"
+#include "shared/win/boundary.h"
+#include "shared/win/this_module.h"
+#include "shared/win/com_error.h"
 
 namespace pravel {
 namespace {

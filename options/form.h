@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "win/gdi.h"
+#include "shared/win/gdi.h"
 
 namespace pravel {
 

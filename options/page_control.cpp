@@ -1,4 +1,4 @@
-#include "page_control.h"
+#include "options/page_control.h"
 
 #include <olectl.h>
 
@@ -6,11 +6,11 @@
 #include <memory>
 #include <vector>
 
-#include "page_type_info.h"
-#include "win/boundary.h"
-#include "win/com_object.h"
-#include "win/com_ptr.h"
-#include "win/gdi.h"
+#include "options/page_type_info.h"
+#include "shared/win/boundary.h"
+#include "shared/win/com_object.h"
+#include "shared/win/com_ptr.h"
+#include "shared/win/gdi.h"
 
 namespace pravel {
 namespace {

@@ -7,7 +7,7 @@
 // the form's interfaces (PropertyPage, IToolsOptionsPage or IRulesPage) first.
 #include <ole2.h>
 
-#include "page_table.h"
+#include "options/page_table.h"
 
 namespace pravel {
 

@@ -1,4 +1,4 @@
-#include "page_form.h"
+#include "options/page_form.h"
 
 #include <utility>
 

@@ -13,10 +13,10 @@
 #include <string>
 #include <vector>
 
-#include "Outlook_TLB.h"
-#include "form.h"
-#include "win/com_object.h"
-#include "settings.h"
+#include "hostapi/Outlook_TLB.h"
+#include "options/form.h"
+#include "shared/win/com_object.h"
+#include "shared/settings.h"
 
 namespace pravel {
 

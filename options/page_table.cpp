@@ -1,10 +1,10 @@
-#include "page_table.h"
+#include "options/page_table.h"
 
 #include "PvOutlook_TLB.h"
-#include "fPropetyPage.h"
-#include "fRulesPage.h"
-#include "win/ansi.h"
-#include "win/own_type_library.h"
+#include "options/fPropetyPage.h"
+#include "options/fRulesPage.h"
+#include "shared/win/ansi.h"
+#include "shared/win/own_type_library.h"
 
 namespace pravel {
 namespace {

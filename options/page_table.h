@@ -10,7 +10,7 @@
 #include <span>
 #include <string>
 
-#include "page_form.h"
+#include "options/page_form.h"
 
 namespace pravel {
 

@@ -1,9 +1,9 @@
-#include "page_type_info.h"
+#include "options/page_type_info.h"
 
 #include <oleauto.h>
 
-#include "win/com_error.h"
-#include "win/own_type_library.h"
+#include "shared/win/com_error.h"
+#include "shared/win/own_type_library.h"
 
 namespace pravel {
 

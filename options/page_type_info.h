@@ -4,7 +4,7 @@
 // once, win/own_type_library.h).
 #include <oaidl.h>
 
-#include "win/com_ptr.h"
+#include "shared/win/com_ptr.h"
 
 namespace pravel {
 

@@ -5,18 +5,18 @@
 
 #include <memory>
 
-#include "PravelFactory.h"
+#include "server/PravelFactory.h"
 #include "PvOutlook_TLB.h"
-#include "active_form_factory.h"
-#include "add_in_module_path.h"
-#include "com_server.h"
-#include "page_control.h"
-#include "page_resources.h"
-#include "page_table.h"
-#include "pravel.h"
-#include "registration.h"
-#include "win/boundary.h"
-#include "win/own_type_library.h"
+#include "server/active_form_factory.h"
+#include "options/add_in_module_path.h"
+#include "server/com_server.h"
+#include "options/page_control.h"
+#include "options/page_resources.h"
+#include "options/page_table.h"
+#include "addin/pravel.h"
+#include "server/registration.h"
+#include "shared/win/boundary.h"
+#include "shared/win/own_type_library.h"
 
 using namespace pravel::server;
 

@@ -1,7 +1,7 @@
-#include "PravelFactory.h"
+#include "server/PravelFactory.h"
 
-#include "registry.h"
-#include "settings.h"
+#include "shared/registry.h"
+#include "shared/settings.h"
 
 namespace pravel::server {
 

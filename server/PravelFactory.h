@@ -2,7 +2,7 @@
 // TPravelFactory: the add-in object's factory. Beyond the class entries it
 // enters the add-in in Outlook's list of add-ins and writes the default
 // settings; unregistering removes both.
-#include "class_factory.h"
+#include "server/class_factory.h"
 
 namespace pravel::server {
 

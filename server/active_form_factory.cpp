@@ -1,8 +1,8 @@
-#include "active_form_factory.h"
+#include "server/active_form_factory.h"
 
 #include <oleidl.h>
 
-#include "com_server.h"
+#include "server/com_server.h"
 
 namespace pravel::server {
 namespace {

@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "class_factory.h"
+#include "server/class_factory.h"
 
 namespace pravel::server {
 

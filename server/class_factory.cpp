@@ -1,18 +1,18 @@
-#include "class_factory.h"
+#include "server/class_factory.h"
 
 #include <cstdio>
 
-#include "com_server.h"
-#include "text/message_with_period.h"
-#include "win/boundary.h"
-#include "win/bstr.h"
-#include "win/com_error.h"
-#include "win/com_owners.h"
-#include "win/com_ptr.h"
-#include "win/handles.h"
-#include "win/object_count.h"
-#include "win/own_type_library.h"
-#include "win/registry_key.h"
+#include "server/com_server.h"
+#include "shared/text/message_with_period.h"
+#include "shared/win/boundary.h"
+#include "shared/win/bstr.h"
+#include "shared/win/com_error.h"
+#include "shared/win/com_owners.h"
+#include "shared/win/com_ptr.h"
+#include "shared/win/handles.h"
+#include "shared/win/object_count.h"
+#include "shared/win/own_type_library.h"
+#include "shared/win/registry_key.h"
 
 namespace pravel::server {
 namespace {

@@ -11,7 +11,7 @@
 #include <functional>
 #include <string>
 
-#include "win/com_object.h"
+#include "shared/win/com_object.h"
 
 namespace pravel::server {
 

@@ -1,8 +1,8 @@
-#include "com_server.h"
+#include "server/com_server.h"
 
-#include "class_factory.h"
-#include "win/com_error.h"
-#include "win/object_count.h"
+#include "server/class_factory.h"
+#include "shared/win/com_error.h"
+#include "shared/win/object_count.h"
 
 namespace pravel::server {
 namespace {

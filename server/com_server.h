@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "win/own_type_library.h"
+#include "shared/win/own_type_library.h"
 
 namespace pravel::server {
 

@@ -1,14 +1,14 @@
-#include "registration.h"
+#include "server/registration.h"
 
 #include <oleauto.h>
 
-#include "class_factory.h"
-#include "com_server.h"
-#include "path.h"
-#include "win/ansi.h"
-#include "win/boundary.h"
-#include "win/com_error.h"
-#include "win/com_owners.h"
+#include "server/class_factory.h"
+#include "server/com_server.h"
+#include "shared/path.h"
+#include "shared/win/ansi.h"
+#include "shared/win/boundary.h"
+#include "shared/win/com_error.h"
+#include "shared/win/com_owners.h"
 
 namespace pravel::server {
 

@@ -1,11 +1,11 @@
-#include "list_files.h"
+#include "shared/list_files.h"
 
 #include <windows.h>
 
 #include <cstring>
 
-#include "path.h"
-#include "win/handles.h"
+#include "shared/path.h"
+#include "shared/win/handles.h"
 
 namespace pravel {
 

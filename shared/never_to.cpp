@@ -1,9 +1,9 @@
-#include "never_to.h"
+#include "shared/never_to.h"
 
 #include <algorithm>
 
-#include "win/ansi.h"
-#include "win/text.h"
+#include "shared/win/ansi.h"
+#include "shared/win/text.h"
 
 namespace pravel::rules {
 namespace {

@@ -1,4 +1,4 @@
-#include "registry.h"
+#include "shared/registry.h"
 
 namespace pravel {
 

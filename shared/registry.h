@@ -9,7 +9,7 @@
 
 #include <optional>
 
-#include "win/registry_key.h"
+#include "shared/win/registry_key.h"
 
 namespace pravel {
 

@@ -1,9 +1,9 @@
-#include "registry_probe.h"
+#include "shared/registry_probe.h"
 
 #include <windows.h>
 
-#include "registry.h"
-#include "win/trace.h"
+#include "shared/registry.h"
+#include "shared/win/trace.h"
 
 namespace pravel {
 namespace {

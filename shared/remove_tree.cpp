@@ -1,10 +1,10 @@
-#include "remove_tree.h"
+#include "shared/remove_tree.h"
 
 #include <windows.h>
 
-#include "win/ansi.h"
-#include "win/handles.h"
-#include "win/long_path.h"
+#include "shared/win/ansi.h"
+#include "shared/win/handles.h"
+#include "shared/win/long_path.h"
 
 namespace pravel {
 namespace {

@@ -1,11 +1,11 @@
-#include "send_rules.h"
+#include "shared/send_rules.h"
 
 #include <algorithm>
 
-#include "never_to.h"
-#include "path.h"
-#include "win/text.h"
-#include "settings.h"
+#include "shared/never_to.h"
+#include "shared/path.h"
+#include "shared/win/text.h"
+#include "shared/settings.h"
 
 namespace pravel::rules {
 namespace {

@@ -21,7 +21,7 @@
 #include <string_view>
 #include <vector>
 
-#include "settings.h"
+#include "shared/settings.h"
 
 namespace pravel::rules {
 

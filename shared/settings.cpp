@@ -1,6 +1,6 @@
-#include "settings.h"
+#include "shared/settings.h"
 
-#include "send_rules.h"
+#include "shared/send_rules.h"
 
 namespace pravel::settings {
 namespace {

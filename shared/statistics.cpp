@@ -1,4 +1,4 @@
-#include "statistics.h"
+#include "shared/statistics.h"
 
 #include <windows.h>
 
@@ -6,8 +6,8 @@
 #include <limits>
 #include <utility>
 
-#include "win/registry_key.h"
-#include "win/trace.h"
+#include "shared/win/registry_key.h"
+#include "shared/win/trace.h"
 
 namespace pravel::statistics {
 namespace {

@@ -1,8 +1,8 @@
-#include "addin_instance.h"
+#include "standin/addin_instance.h"
 
 #include <windows.h>
 
-#include "win/bstr.h"
+#include "shared/win/bstr.h"
 
 namespace pravel::standin {
 namespace {

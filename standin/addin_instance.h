@@ -8,7 +8,7 @@
 
 #include <string>
 
-#include "reference_count.h"
+#include "standin/reference_count.h"
 
 namespace pravel::standin {
 

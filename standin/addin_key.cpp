@@ -1,9 +1,9 @@
-#include "addin_key.h"
+#include "standin/addin_key.h"
 
 #include <algorithm>
 #include <utility>
 
-#include "win/registry_key.h"
+#include "shared/win/registry_key.h"
 
 namespace pravel::standin {
 namespace {

@@ -1,9 +1,9 @@
-#include "addin_loader.h"
+#include "standin/addin_loader.h"
 
 #include <cstdio>
 
-#include "win/ansi.h"
-#include "win/com_error.h"
+#include "shared/win/ansi.h"
+#include "shared/win/com_error.h"
 
 namespace pravel::standin {
 namespace {

@@ -7,11 +7,11 @@
 #include <memory>
 #include <string>
 
-#include "AddInDesignerObjects_TLB.h"
-#include "addin_instance.h"
-#include "addin_key.h"
-#include "application.h"
-#include "win/com_ptr.h"
+#include "hostapi/AddInDesignerObjects_TLB.h"
+#include "standin/addin_instance.h"
+#include "standin/addin_key.h"
+#include "standin/application.h"
+#include "shared/win/com_ptr.h"
 
 namespace pravel::standin {
 

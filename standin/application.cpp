@@ -1,4 +1,4 @@
-#include "application.h"
+#include "standin/application.h"
 
 namespace pravel::standin {
 namespace {

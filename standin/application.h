@@ -14,15 +14,15 @@
 #include <string>
 #include <vector>
 
-#include "Outlook_TLB.h"
-#include "command_bar_button.h"
-#include "connection_point.h"
-#include "host_object.h"
-#include "host_state.h"
-#include "inspectors.h"
-#include "mail_item.h"
-#include "ribbon_host.h"
-#include "win/com_ptr.h"
+#include "hostapi/Outlook_TLB.h"
+#include "standin/command_bar_button.h"
+#include "standin/connection_point.h"
+#include "standin/host_object.h"
+#include "standin/host_state.h"
+#include "standin/inspectors.h"
+#include "standin/mail_item.h"
+#include "standin/ribbon_host.h"
+#include "shared/win/com_ptr.h"
 
 namespace pravel::standin {
 

@@ -1,10 +1,10 @@
-#include "attachments.h"
+#include "standin/attachments.h"
 
 #include <algorithm>
 
-#include "item_files.h"
-#include "path.h"
-#include "property_accessor.h"
+#include "standin/item_files.h"
+#include "shared/path.h"
+#include "standin/property_accessor.h"
 
 namespace pravel::standin {
 namespace {

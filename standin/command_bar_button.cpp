@@ -1,7 +1,7 @@
-#include "command_bar_button.h"
+#include "standin/command_bar_button.h"
 
-#include "Office_TLB.h"
-#include "command_bars.h"
+#include "hostapi/Office_TLB.h"
+#include "standin/command_bars.h"
 
 namespace pravel::standin {
 namespace {

@@ -6,7 +6,7 @@
 // as Ctrl: that is why an add-in gives each window's button a tag of its own.
 #include <string>
 
-#include "host_object.h"
+#include "standin/host_object.h"
 
 namespace pravel::standin {
 

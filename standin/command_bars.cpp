@@ -1,8 +1,8 @@
-#include "command_bars.h"
+#include "standin/command_bars.h"
 
 #include <algorithm>
 
-#include "Office_TLB.h"
+#include "hostapi/Office_TLB.h"
 
 namespace pravel::standin {
 namespace {

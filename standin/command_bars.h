@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "command_bar_button.h"
-#include "host_object.h"
+#include "standin/command_bar_button.h"
+#include "standin/host_object.h"
 
 namespace pravel::standin {
 

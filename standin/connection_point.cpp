@@ -1,11 +1,11 @@
-#include "connection_point.h"
+#include "standin/connection_point.h"
 
 #include <olectl.h>
 
 #include <algorithm>
 
-#include "win/com_owners.h"
-#include "win/variant.h"
+#include "shared/win/com_owners.h"
+#include "shared/win/variant.h"
 
 namespace pravel::standin {
 

@@ -8,8 +8,8 @@
 #include <span>
 #include <vector>
 
-#include "reference_count.h"
-#include "win/com_ptr.h"
+#include "standin/reference_count.h"
+#include "shared/win/com_ptr.h"
 
 namespace pravel::standin {
 

@@ -1,10 +1,10 @@
-#include "custom_ui.h"
+#include "standin/custom_ui.h"
 
 #include <stdexcept>
 
-#include "Office_TLB.h"
-#include "win/utf8.h"
-#include "xml_reader.h"
+#include "hostapi/Office_TLB.h"
+#include "shared/win/utf8.h"
+#include "standin/xml_reader.h"
 
 namespace pravel::standin {
 namespace {

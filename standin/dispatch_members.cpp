@@ -1,9 +1,9 @@
-#include "dispatch_members.h"
+#include "standin/dispatch_members.h"
 
 #include <windows.h>
 
-#include "win/utf8.h"
-#include "win/variant.h"
+#include "shared/win/utf8.h"
+#include "shared/win/variant.h"
 
 namespace pravel::standin {
 

@@ -1,8 +1,8 @@
-#include "host_object.h"
+#include "standin/host_object.h"
 
 #include <olectl.h>
 
-#include "win/utf8.h"
+#include "shared/win/utf8.h"
 
 namespace pravel::standin {
 namespace {

@@ -13,10 +13,10 @@
 #include <string>
 #include <vector>
 
-#include "connection_point.h"
-#include "dispatch_members.h"
-#include "host_state.h"
-#include "reference_count.h"
+#include "standin/connection_point.h"
+#include "standin/dispatch_members.h"
+#include "standin/host_state.h"
+#include "standin/reference_count.h"
 
 namespace pravel::standin {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "item_state.h"
+#include "standin/item_state.h"
 
 namespace pravel::standin {
 

@@ -1,6 +1,6 @@
-#include "inspector.h"
+#include "standin/inspector.h"
 
-#include "Outlook_TLB.h"
+#include "hostapi/Outlook_TLB.h"
 
 namespace pravel::standin {
 namespace {

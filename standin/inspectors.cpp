@@ -1,8 +1,8 @@
-#include "inspectors.h"
+#include "standin/inspectors.h"
 
 #include <algorithm>
 
-#include "Outlook_TLB.h"
+#include "hostapi/Outlook_TLB.h"
 
 namespace pravel::standin {
 namespace {

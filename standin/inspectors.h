@@ -13,10 +13,10 @@
 #include <string>
 #include <vector>
 
-#include "command_bars.h"
-#include "host_object.h"
-#include "inspector.h"
-#include "mail_item.h"
+#include "standin/command_bars.h"
+#include "standin/host_object.h"
+#include "standin/inspector.h"
+#include "standin/mail_item.h"
 
 namespace pravel::standin {
 

@@ -1,4 +1,4 @@
-#include "item_dispatch.h"
+#include "standin/item_dispatch.h"
 
 #include <windows.h>
 

@@ -7,7 +7,7 @@
 
 #include <vector>
 
-#include "dispatch_members.h"
+#include "standin/dispatch_members.h"
 
 namespace pravel::standin {
 

@@ -1,9 +1,9 @@
-#include "item_files.h"
+#include "standin/item_files.h"
 
 #include <algorithm>
 
-#include "win/handles.h"
-#include "win/utf8.h"
+#include "shared/win/handles.h"
+#include "shared/win/utf8.h"
 
 namespace pravel::standin {
 namespace {

@@ -1,4 +1,4 @@
-#include "item_state.h"
+#include "standin/item_state.h"
 
 namespace pravel::standin {
 

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "win/variant.h"
+#include "shared/win/variant.h"
 
 namespace pravel::standin {
 

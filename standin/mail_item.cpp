@@ -1,14 +1,14 @@
-#include "mail_item.h"
+#include "standin/mail_item.h"
 
 #include <map>
 #include <stdexcept>
 
-#include "Outlook_TLB.h"
-#include "attachments.h"
-#include "item_files.h"
-#include "path.h"
-#include "property_accessor.h"
-#include "recipients.h"
+#include "hostapi/Outlook_TLB.h"
+#include "standin/attachments.h"
+#include "standin/item_files.h"
+#include "shared/path.h"
+#include "standin/property_accessor.h"
+#include "standin/recipients.h"
 
 namespace pravel::standin {
 namespace {

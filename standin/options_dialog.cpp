@@ -1,4 +1,4 @@
-#include "options_dialog.h"
+#include "standin/options_dialog.h"
 
 #include <commctrl.h>
 
@@ -6,10 +6,10 @@
 #include <stdexcept>
 #include <tuple>
 
-#include "Outlook_TLB.h"
-#include "win/ansi.h"
-#include "win/com_error.h"
-#include "win/gdi.h"
+#include "hostapi/Outlook_TLB.h"
+#include "shared/win/ansi.h"
+#include "shared/win/com_error.h"
+#include "shared/win/gdi.h"
 
 namespace pravel::standin {
 namespace {

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "page_site.h"
-#include "win/com_ptr.h"
+#include "standin/page_site.h"
+#include "shared/win/com_ptr.h"
 
 namespace pravel::standin {
 

@@ -1,4 +1,4 @@
-#include "options_pages.h"
+#include "standin/options_pages.h"
 
 namespace pravel::standin {
 namespace {

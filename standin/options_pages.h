@@ -7,10 +7,10 @@
 #include <utility>
 #include <vector>
 
-#include "Outlook_TLB.h"
-#include "no_dispatch_members.h"
-#include "reference_count.h"
-#include "win/variant.h"
+#include "hostapi/Outlook_TLB.h"
+#include "standin/no_dispatch_members.h"
+#include "standin/reference_count.h"
+#include "shared/win/variant.h"
 
 namespace pravel::standin {
 

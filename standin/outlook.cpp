@@ -1,9 +1,9 @@
-#include "outlook.h"
+#include "standin/outlook.h"
 
 #include <exception>
 
-#include "path.h"
-#include "win/ansi.h"
+#include "shared/path.h"
+#include "shared/win/ansi.h"
 
 namespace pravel::standin {
 

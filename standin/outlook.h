@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "addin_loader.h"
-#include "application.h"
-#include "options_dialog.h"
-#include "options_pages.h"
+#include "standin/addin_loader.h"
+#include "standin/application.h"
+#include "standin/options_dialog.h"
+#include "standin/options_pages.h"
 
 namespace pravel::standin {
 

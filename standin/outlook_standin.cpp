@@ -31,14 +31,14 @@
 
 #include <shellapi.h>
 
-#include "Office_TLB.h"
-#include "item_files.h"
-#include "mail_item.h"
-#include "outlook.h"
-#include "win/handles.h"
-#include "path.h"
-#include "win/ansi.h"
-#include "win/utf8.h"
+#include "hostapi/Office_TLB.h"
+#include "standin/item_files.h"
+#include "standin/mail_item.h"
+#include "standin/outlook.h"
+#include "shared/win/handles.h"
+#include "shared/path.h"
+#include "shared/win/ansi.h"
+#include "shared/win/utf8.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
-#include "page_site.h"
+#include "standin/page_site.h"
 
-#include "win/gdi.h"
+#include "shared/win/gdi.h"
 
 namespace pravel::standin {
 

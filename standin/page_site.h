@@ -6,7 +6,7 @@
 #include <ole2.h>
 #include <olectl.h>
 
-#include "win/com_ptr.h"
+#include "shared/win/com_ptr.h"
 
 namespace pravel::standin {
 

@@ -1,11 +1,11 @@
-#include "property_accessor.h"
+#include "standin/property_accessor.h"
 
 #include <windows.h>
 
 #include <cwctype>
 
-#include "win/utf8.h"
-#include "win/variant.h"
+#include "shared/win/utf8.h"
+#include "shared/win/variant.h"
 
 namespace pravel::standin {
 namespace {

@@ -1,7 +1,7 @@
-#include "recipients.h"
+#include "standin/recipients.h"
 
-#include "Outlook_TLB.h"
-#include "property_accessor.h"
+#include "hostapi/Outlook_TLB.h"
+#include "standin/property_accessor.h"
 
 namespace pravel::standin {
 namespace {

@@ -1,4 +1,4 @@
-#include "reference_count.h"
+#include "standin/reference_count.h"
 
 namespace pravel::standin {
 

@@ -1,8 +1,8 @@
-#include "ribbon_control.h"
+#include "standin/ribbon_control.h"
 
-#include "inspector.h"
-#include "win/bstr.h"
-#include "win/utf8.h"
+#include "standin/inspector.h"
+#include "shared/win/bstr.h"
+#include "shared/win/utf8.h"
 
 namespace pravel::standin {
 namespace {

@@ -5,8 +5,8 @@
 // closed.
 #include <string>
 
-#include "Office_TLB.h"
-#include "host_object.h"
+#include "hostapi/Office_TLB.h"
+#include "standin/host_object.h"
 
 namespace pravel::standin {
 

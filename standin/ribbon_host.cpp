@@ -1,16 +1,16 @@
-#include "ribbon_host.h"
+#include "standin/ribbon_host.h"
 
 #include <olectl.h>
 
 #include <algorithm>
 #include <exception>
 
-#include "Outlook_TLB.h"
-#include "addin_loader.h"
-#include "win/bstr.h"
-#include "win/com_owners.h"
-#include "win/utf8.h"
-#include "win/variant.h"
+#include "hostapi/Outlook_TLB.h"
+#include "standin/addin_loader.h"
+#include "shared/win/bstr.h"
+#include "shared/win/com_owners.h"
+#include "shared/win/utf8.h"
+#include "shared/win/variant.h"
 
 namespace pravel::standin {
 namespace {

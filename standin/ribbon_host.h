@@ -18,12 +18,12 @@
 #include <string>
 #include <vector>
 
-#include "Office_TLB.h"
-#include "custom_ui.h"
-#include "host_state.h"
-#include "inspector.h"
-#include "ribbon_control.h"
-#include "win/com_ptr.h"
+#include "hostapi/Office_TLB.h"
+#include "standin/custom_ui.h"
+#include "standin/host_state.h"
+#include "standin/inspector.h"
+#include "standin/ribbon_control.h"
+#include "shared/win/com_ptr.h"
 
 namespace pravel::standin {
 

@@ -1,4 +1,4 @@
-#include "xml_reader.h"
+#include "standin/xml_reader.h"
 
 #include <cctype>
 #include <stdexcept>

@@ -1,4 +1,4 @@
-#include "archive/archive_stream.h"
+#include "engine/archive/archive_stream.h"
 
 #include <algorithm>
 #include <cstring>

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "archive/output.h"
+#include "engine/archive/output.h"
 
 namespace ostrel {
 

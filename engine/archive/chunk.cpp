@@ -1,4 +1,4 @@
-#include "archive/chunk.h"
+#include "engine/archive/chunk.h"
 
 #include <zlib.h>
 

@@ -9,9 +9,9 @@
 #include <memory>
 #include <vector>
 
-#include "archive/byte_buffer.h"
-#include "archive/chunk_coder.h"
-#include "archive/sync.h"
+#include "engine/archive/byte_buffer.h"
+#include "engine/archive/chunk_coder.h"
+#include "engine/archive/sync.h"
 
 namespace ostrel {
 

@@ -1,9 +1,9 @@
-#include "archive/chunk_coder.h"
+#include "engine/archive/chunk_coder.h"
 
 #include <algorithm>
 
-#include "archive/repeats.h"
-#include "archive/stored_blocks.h"
+#include "engine/archive/repeats.h"
+#include "engine/archive/stored_blocks.h"
 
 namespace ostrel {
 namespace {

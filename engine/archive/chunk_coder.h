@@ -14,9 +14,9 @@
 #include <cstdint>
 #include <memory>
 
-#include "archive/byte_buffer.h"
-#include "archive/literal_blocks.h"
-#include "archive/match_coder.h"
+#include "engine/archive/byte_buffer.h"
+#include "engine/archive/literal_blocks.h"
+#include "engine/archive/match_coder.h"
 
 namespace ostrel {
 

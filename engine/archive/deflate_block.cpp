@@ -1,8 +1,8 @@
-#include "archive/deflate_block.h"
+#include "engine/archive/deflate_block.h"
 
 #include <algorithm>
 
-#include "archive/huffman.h"
+#include "engine/archive/huffman.h"
 
 namespace ostrel::deflate {
 namespace {

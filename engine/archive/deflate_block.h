@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "archive/bit_writer.h"
+#include "engine/archive/bit_writer.h"
 
 namespace ostrel::deflate {
 

@@ -1,4 +1,4 @@
-#include "archive/dos_time.h"
+#include "engine/archive/dos_time.h"
 
 #include <ctime>
 

@@ -1,4 +1,4 @@
-#include "archive/entry_names.h"
+#include "engine/archive/entry_names.h"
 
 #include <algorithm>
 #include <cstdint>

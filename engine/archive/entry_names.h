@@ -7,7 +7,7 @@
 #include <string_view>
 #include <utility>
 
-#include "archive/input.h"
+#include "engine/archive/input.h"
 
 namespace ostrel {
 

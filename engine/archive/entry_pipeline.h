@@ -5,7 +5,7 @@
 // files while the container writes earlier ones.
 #include <cstdint>
 
-#include "archive/input.h"
+#include "engine/archive/input.h"
 
 namespace ostrel {
 

@@ -1,12 +1,12 @@
-#include "archive/format.h"
+#include "engine/archive/format.h"
 
-#include "archive/archive_stream.h"
-#include "archive/parallel_deflate.h"
-#include "archive/parallel_gzip.h"
-#include "archive/tar_listing.h"
-#include "archive/tar_writer.h"
-#include "archive/zip_listing.h"
-#include "archive/zip_writer.h"
+#include "engine/archive/archive_stream.h"
+#include "engine/archive/parallel_deflate.h"
+#include "engine/archive/parallel_gzip.h"
+#include "engine/archive/tar_listing.h"
+#include "engine/archive/tar_writer.h"
+#include "engine/archive/zip_listing.h"
+#include "engine/archive/zip_writer.h"
 
 namespace ostrel {
 namespace {

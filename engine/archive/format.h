@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "archive/input.h"
+#include "engine/archive/input.h"
 
 namespace ostrel {
 

@@ -1,4 +1,4 @@
-#include "archive/huffman.h"
+#include "engine/archive/huffman.h"
 
 #include <algorithm>
 #include <array>

@@ -1,4 +1,4 @@
-#include "archive/listing.h"
+#include "engine/archive/listing.h"
 
 namespace ostrel {
 

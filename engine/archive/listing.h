@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "archive/format.h"
+#include "engine/archive/format.h"
 
 namespace ostrel {
 

@@ -1,9 +1,9 @@
-#include "archive/literal_blocks.h"
+#include "engine/archive/literal_blocks.h"
 
 #include <algorithm>
 
-#include "archive/bit_writer.h"
-#include "archive/huffman.h"
+#include "engine/archive/bit_writer.h"
+#include "engine/archive/huffman.h"
 
 namespace ostrel {
 namespace {

@@ -9,8 +9,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "archive/byte_buffer.h"
-#include "archive/deflate_block.h"
+#include "engine/archive/byte_buffer.h"
+#include "engine/archive/deflate_block.h"
 
 namespace ostrel {
 

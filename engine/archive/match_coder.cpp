@@ -1,13 +1,13 @@
-#include "archive/match_coder.h"
+#include "engine/archive/match_coder.h"
 
 #include <algorithm>
 #include <bit>
 #include <cstring>
 #include <limits>
 
-#include "archive/deflate_block.h"
-#include "archive/huffman.h"
-#include "archive/input.h"
+#include "engine/archive/deflate_block.h"
+#include "engine/archive/huffman.h"
+#include "engine/archive/input.h"
 
 namespace ostrel {
 namespace {

@@ -12,8 +12,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "archive/bit_writer.h"
-#include "archive/byte_buffer.h"
+#include "engine/archive/bit_writer.h"
+#include "engine/archive/byte_buffer.h"
 
 namespace ostrel {
 

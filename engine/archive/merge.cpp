@@ -1,6 +1,6 @@
-#include "archive/merge.h"
+#include "engine/archive/merge.h"
 
-#include "archive/archive_stream.h"
+#include "engine/archive/archive_stream.h"
 
 namespace ostrel {
 

@@ -1,9 +1,9 @@
 #pragma once
 // Merging files into one archive of a given format.
-#include "archive/format.h"
-#include "archive/input.h"
-#include "archive/output.h"
-#include "archive/worker_pool.h"
+#include "engine/archive/format.h"
+#include "engine/archive/input.h"
+#include "engine/archive/output.h"
+#include "engine/archive/worker_pool.h"
 
 namespace ostrel {
 

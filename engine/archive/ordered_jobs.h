@@ -8,8 +8,8 @@
 #include <exception>
 #include <memory>
 
-#include "archive/sync.h"
-#include "archive/worker_pool.h"
+#include "engine/archive/sync.h"
+#include "engine/archive/worker_pool.h"
 
 namespace ostrel {
 

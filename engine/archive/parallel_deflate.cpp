@@ -1,15 +1,15 @@
-#include "archive/parallel_deflate.h"
+#include "engine/archive/parallel_deflate.h"
 
 #include <zlib.h>
 
 #include <algorithm>
 #include <cstring>
 
-#include "archive/chunk.h"
-#include "archive/ordered_jobs.h"
-#include "archive/read_slots.h"
-#include "archive/sync.h"
-#include "archive/stored_blocks.h"
+#include "engine/archive/chunk.h"
+#include "engine/archive/ordered_jobs.h"
+#include "engine/archive/read_slots.h"
+#include "engine/archive/sync.h"
+#include "engine/archive/stored_blocks.h"
 
 namespace ostrel {
 namespace {

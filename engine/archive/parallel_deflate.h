@@ -6,8 +6,8 @@
 // number of chunks in flight. A file that deflate does not shrink is stored,
 // and so is everything at level 0. The archive's bytes do not depend on the
 // number of threads.
-#include "archive/entry_pipeline.h"
-#include "archive/worker_pool.h"
+#include "engine/archive/entry_pipeline.h"
+#include "engine/archive/worker_pool.h"
 
 namespace ostrel {
 

@@ -1,11 +1,11 @@
-#include "archive/parallel_gzip.h"
+#include "engine/archive/parallel_gzip.h"
 
 #include <zlib.h>
 
 #include <algorithm>
 #include <cstring>
 
-#include "archive/stored_blocks.h"
+#include "engine/archive/stored_blocks.h"
 
 namespace ostrel {
 namespace {

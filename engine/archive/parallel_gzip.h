@@ -5,9 +5,9 @@
 // flight. The bytes do not depend on the number of threads.
 #include <memory>
 
-#include "archive/chunk.h"
-#include "archive/ordered_jobs.h"
-#include "archive/output.h"
+#include "engine/archive/chunk.h"
+#include "engine/archive/ordered_jobs.h"
+#include "engine/archive/output.h"
 
 namespace ostrel {
 

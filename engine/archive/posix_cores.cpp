@@ -1,4 +1,4 @@
-#include "archive/posix_cores.h"
+#include "engine/archive/posix_cores.h"
 
 #include <sched.h>
 

@@ -1,4 +1,4 @@
-#include "archive/posix_files.h"
+#include "engine/archive/posix_files.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "archive/entry_names.h"
+#include "engine/archive/entry_names.h"
 
 namespace ostrel {
 namespace {

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "archive/input.h"
-#include "archive/output.h"
+#include "engine/archive/input.h"
+#include "engine/archive/output.h"
 
 namespace ostrel {
 

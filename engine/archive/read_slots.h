@@ -3,7 +3,7 @@
 // next to compressing, but threads that all open files together only queue
 // in the file system (under Wine, in its single server process), and every
 // open gets slower; a few at a time keep the workers fed.
-#include "archive/sync.h"
+#include "engine/archive/sync.h"
 
 namespace ostrel {
 

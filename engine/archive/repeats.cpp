@@ -1,4 +1,4 @@
-#include "archive/repeats.h"
+#include "engine/archive/repeats.h"
 
 #include <array>
 #include <bit>

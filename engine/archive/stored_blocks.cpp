@@ -1,4 +1,4 @@
-#include "archive/stored_blocks.h"
+#include "engine/archive/stored_blocks.h"
 
 #include <algorithm>
 

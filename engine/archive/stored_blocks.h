@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "archive/output.h"
+#include "engine/archive/output.h"
 
 namespace ostrel {
 

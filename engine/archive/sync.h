@@ -6,7 +6,7 @@
 // semaphores and events, which under Wine is a round trip to its server each
 // time; the system's slim locks and condition variables wait in the process.
 #ifdef _WIN32
-#include "archive/win_sync.h"
+#include "engine/archive/win_sync.h"
 #else
 #include <condition_variable>
 #include <mutex>

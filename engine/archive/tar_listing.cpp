@@ -1,4 +1,4 @@
-#include "archive/tar_listing.h"
+#include "engine/archive/tar_listing.h"
 
 #include <zlib.h>
 
@@ -6,8 +6,8 @@
 #include <cstring>
 #include <memory>
 
-#include "archive/input.h"
-#include "archive/tar_lookalike.h"
+#include "engine/archive/input.h"
+#include "engine/archive/tar_lookalike.h"
 
 namespace ostrel {
 namespace {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "archive/listing.h"
+#include "engine/archive/listing.h"
 
 namespace ostrel {
 

@@ -1,4 +1,4 @@
-#include "archive/tar_lookalike.h"
+#include "engine/archive/tar_lookalike.h"
 
 namespace ostrel {
 namespace {

@@ -1,11 +1,11 @@
-#include "archive/tar_writer.h"
+#include "engine/archive/tar_writer.h"
 
 #include <array>
 #include <cstdio>
 #include <cstring>
 #include <string>
 
-#include "archive/entry_names.h"
+#include "engine/archive/entry_names.h"
 
 namespace ostrel {
 namespace {

@@ -1,8 +1,8 @@
 #pragma once
 // POSIX ustar, with a pax extended header before an entry whose name, size or
 // time the ustar fields cannot hold.
-#include "archive/input.h"
-#include "archive/output.h"
+#include "engine/archive/input.h"
+#include "engine/archive/output.h"
 
 namespace ostrel {
 

@@ -1,4 +1,4 @@
-#include "archive/worker_pool.h"
+#include "engine/archive/worker_pool.h"
 
 #include <algorithm>
 

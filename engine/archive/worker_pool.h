@@ -15,8 +15,8 @@
 #include <thread>
 #include <vector>
 
-#include "archive/chunk.h"
-#include "archive/sync.h"
+#include "engine/archive/chunk.h"
+#include "engine/archive/sync.h"
 
 namespace ostrel {
 

@@ -1,11 +1,11 @@
-#include "archive/zip_listing.h"
+#include "engine/archive/zip_listing.h"
 
 #include <algorithm>
 #include <fstream>
 
-#include "archive/bytes.h"
-#include "archive/dos_time.h"
-#include "archive/input.h"
+#include "engine/archive/bytes.h"
+#include "engine/archive/dos_time.h"
+#include "engine/archive/input.h"
 
 namespace ostrel {
 namespace {

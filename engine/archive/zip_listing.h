@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "archive/listing.h"
+#include "engine/archive/listing.h"
 
 namespace ostrel {
 

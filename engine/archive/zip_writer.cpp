@@ -1,13 +1,13 @@
-#include "archive/zip_writer.h"
+#include "engine/archive/zip_writer.h"
 
 #include <cstring>
 #include <limits>
 #include <string>
 
-#include "archive/bytes.h"
-#include "archive/dos_time.h"
-#include "archive/entry_names.h"
-#include "archive/tar_lookalike.h"
+#include "engine/archive/bytes.h"
+#include "engine/archive/dos_time.h"
+#include "engine/archive/entry_names.h"
+#include "engine/archive/tar_lookalike.h"
 
 namespace ostrel {
 namespace {

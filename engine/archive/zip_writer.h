@@ -4,8 +4,8 @@
 // count does not fit the classic fields. The entries' data comes from an
 // EntryPipeline. The archive's first 512 bytes never pass for a TAR header
 // (tar_lookalike.h): when they would, the first local header is padded.
-#include "archive/archive_stream.h"
-#include "archive/entry_pipeline.h"
+#include "engine/archive/archive_stream.h"
+#include "engine/archive/entry_pipeline.h"
 
 namespace ostrel {
 

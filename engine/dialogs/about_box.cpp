@@ -5,11 +5,11 @@
 #include <array>
 #include <string>
 
-#include "OstrelAPI.h"
-#include "dialogs/dialog_owner.h"
-#include "dialogs/dialog_template.h"
-#include "win/gdi.h"
-#include "win/boundary.h"
+#include "hostapi/OstrelAPI.h"
+#include "engine/dialogs/dialog_owner.h"
+#include "engine/dialogs/dialog_template.h"
+#include "shared/win/gdi.h"
+#include "shared/win/boundary.h"
 
 namespace ostrel {
 namespace {

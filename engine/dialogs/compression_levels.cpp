@@ -1,9 +1,9 @@
-#include "dialogs/compression_levels.h"
+#include "engine/dialogs/compression_levels.h"
 
 #include <array>
 
-#include "archive/format.h"
-#include "dll/profile.h"
+#include "engine/archive/format.h"
+#include "engine/dll/profile.h"
 
 namespace ostrel {
 namespace {

@@ -3,13 +3,13 @@
 
 #include <string>
 
-#include "OstrelAPI.h"
-#include "archive/format.h"
-#include "dialogs/compression_levels.h"
-#include "dialogs/dialog_owner.h"
-#include "dialogs/dialog_template.h"
-#include "dll/profile.h"
-#include "win/boundary.h"
+#include "hostapi/OstrelAPI.h"
+#include "engine/archive/format.h"
+#include "engine/dialogs/compression_levels.h"
+#include "engine/dialogs/dialog_owner.h"
+#include "engine/dialogs/dialog_template.h"
+#include "engine/dll/profile.h"
+#include "shared/win/boundary.h"
 
 namespace ostrel {
 namespace {

@@ -1,4 +1,4 @@
-#include "dialogs/dialog_owner.h"
+#include "engine/dialogs/dialog_owner.h"
 
 namespace ostrel {
 

@@ -1,8 +1,8 @@
-#include "dialogs/dialog_template.h"
+#include "engine/dialogs/dialog_template.h"
 
 #include <cstring>
 
-#include "win/ansi.h"
+#include "shared/win/ansi.h"
 
 namespace ostrel {
 

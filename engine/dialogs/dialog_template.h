@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "win/this_module.h"
+#include "shared/win/this_module.h"
 
 namespace ostrel {
 

@@ -2,17 +2,17 @@
 // Outlook's thread runs these. Each failure they swallow is traced, and its
 // error left for GetLastError after every clean-up has run.
 #define OSTREL_API_BUILD
-#include "OstrelAPI.h"
+#include "hostapi/OstrelAPI.h"
 
 #include <windows.h>
 
 #include <cstdio>
 
-#include "archive/input.h"
-#include "dll/merge_job.h"
-#include "dll/plugins.h"
-#include "win/boundary.h"
-#include "win/utf8.h"
+#include "engine/archive/input.h"
+#include "engine/dll/merge_job.h"
+#include "engine/dll/plugins.h"
+#include "shared/win/boundary.h"
+#include "shared/win/utf8.h"
 
 namespace {
 

@@ -1,16 +1,16 @@
-#include "dll/merge_job.h"
+#include "engine/dll/merge_job.h"
 
 #include <windows.h>
 
 #include <optional>
 
-#include "archive/entry_names.h"
-#include "archive/format.h"
-#include "archive/merge.h"
-#include "dll/plugins.h"
-#include "dll/profile.h"
-#include "dll/win_files.h"
-#include "text/comma_text.h"
+#include "engine/archive/entry_names.h"
+#include "engine/archive/format.h"
+#include "engine/archive/merge.h"
+#include "engine/dll/plugins.h"
+#include "engine/dll/profile.h"
+#include "engine/dll/win_files.h"
+#include "shared/text/comma_text.h"
 
 namespace ostrel {
 

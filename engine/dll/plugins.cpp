@@ -1,4 +1,4 @@
-#include "dll/plugins.h"
+#include "engine/dll/plugins.h"
 
 #include <windows.h>
 
@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "archive/format.h"
-#include "text/comma_text.h"
+#include "engine/archive/format.h"
+#include "shared/text/comma_text.h"
 
 namespace ostrel::plugins {
 namespace {

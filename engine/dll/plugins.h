@@ -5,7 +5,7 @@
 // holds them.
 #include <memory>
 
-#include "archive/worker_pool.h"
+#include "engine/archive/worker_pool.h"
 
 namespace ostrel::plugins {
 

@@ -1,11 +1,11 @@
-#include "dll/profile.h"
+#include "engine/dll/profile.h"
 
 #include <windows.h>
 
 #include <optional>
 
-#include "win/registry_key.h"
-#include "win/text.h"
+#include "shared/win/registry_key.h"
+#include "shared/win/text.h"
 
 namespace ostrel {
 namespace {

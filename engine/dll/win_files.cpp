@@ -1,4 +1,4 @@
-#include "dll/win_files.h"
+#include "engine/dll/win_files.h"
 
 #include <windows.h>
 
@@ -7,10 +7,10 @@
 #include <unordered_map>
 #include <utility>
 
-#include "archive/sync.h"
-#include "win/handles.h"
-#include "win/long_path.h"
-#include "win/utf8.h"
+#include "engine/archive/sync.h"
+#include "shared/win/handles.h"
+#include "shared/win/long_path.h"
+#include "shared/win/utf8.h"
 
 namespace ostrel {
 namespace {

@@ -1,8 +1,8 @@
-#include "sampler/command_line.h"
+#include "engine/sampler/command_line.h"
 
 #include <algorithm>
 
-#include "win/text.h"
+#include "shared/win/text.h"
 
 namespace ostrel::sampler {
 namespace {

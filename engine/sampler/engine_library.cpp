@@ -1,10 +1,10 @@
-#include "sampler/engine_library.h"
+#include "engine/sampler/engine_library.h"
 
 #include <array>
 #include <utility>
 
-#include "text/comma_text.h"
-#include "win/text.h"
+#include "shared/text/comma_text.h"
+#include "shared/win/text.h"
 
 namespace ostrel::sampler {
 namespace {

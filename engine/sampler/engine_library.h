@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "OstrelAPI.h"
-#include "win/handles.h"
+#include "hostapi/OstrelAPI.h"
+#include "shared/win/handles.h"
 
 namespace ostrel::sampler {
 

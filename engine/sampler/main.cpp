@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "sampler/sampler_program.h"
+#include "engine/sampler/sampler_program.h"
 
 int main(int argc, char** argv) {
   // The engine is loaded by its full path; nothing it needs may come from

@@ -1,4 +1,4 @@
-#include "sampler/report.h"
+#include "engine/sampler/report.h"
 
 #include <cstdio>
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "sampler/sample_run.h"
+#include "engine/sampler/sample_run.h"
 
 namespace ostrel::sampler {
 

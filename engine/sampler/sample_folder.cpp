@@ -1,12 +1,12 @@
-#include "sampler/sample_folder.h"
+#include "engine/sampler/sample_folder.h"
 
 #include <windows.h>
 
 #include <cstdio>
 #include <stdexcept>
 
-#include "path.h"
-#include "remove_tree.h"
+#include "shared/path.h"
+#include "shared/remove_tree.h"
 
 namespace ostrel::sampler {
 

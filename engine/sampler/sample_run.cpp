@@ -1,11 +1,11 @@
-#include "sampler/sample_run.h"
+#include "engine/sampler/sample_run.h"
 
 #include <windows.h>
 
 #include <stdexcept>
 
-#include "text/comma_text.h"
-#include "win/utf8.h"
+#include "shared/text/comma_text.h"
+#include "shared/win/utf8.h"
 
 namespace ostrel::sampler {
 namespace {

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "sampler/engine_library.h"
+#include "engine/sampler/engine_library.h"
 
 namespace ostrel::sampler {
 

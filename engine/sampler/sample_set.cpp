@@ -1,4 +1,4 @@
-#include "sampler/sample_set.h"
+#include "engine/sampler/sample_set.h"
 
 #include <windows.h>
 
@@ -9,7 +9,7 @@
 #include <fstream>
 #include <stdexcept>
 
-#include "path.h"
+#include "shared/path.h"
 
 namespace ostrel::sampler {
 namespace {

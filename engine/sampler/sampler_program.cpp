@@ -1,17 +1,17 @@
-#include "sampler/sampler_program.h"
+#include "engine/sampler/sampler_program.h"
 
 #include <windows.h>
 
 #include <fstream>
 #include <optional>
 
-#include "sampler/command_line.h"
-#include "sampler/engine_library.h"
-#include "sampler/report.h"
-#include "sampler/sample_run.h"
-#include "sampler/sample_set.h"
-#include "sampler/sampler_window.h"
-#include "sampler/sample_folder.h"
+#include "engine/sampler/command_line.h"
+#include "engine/sampler/engine_library.h"
+#include "engine/sampler/report.h"
+#include "engine/sampler/sample_run.h"
+#include "engine/sampler/sample_set.h"
+#include "engine/sampler/sampler_window.h"
+#include "engine/sampler/sample_folder.h"
 
 namespace ostrel::sampler {
 namespace {

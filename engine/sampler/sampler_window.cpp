@@ -1,4 +1,4 @@
-#include "sampler/sampler_window.h"
+#include "engine/sampler/sampler_window.h"
 
 #include <windows.h>
 #include <commctrl.h>
@@ -11,13 +11,13 @@
 #include <mutex>
 #include <thread>
 
-#include "dialogs/dialog_template.h"
-#include "path.h"
-#include "sampler/report.h"
-#include "sampler/sample_run.h"
-#include "sampler/sample_set.h"
-#include "win/boundary.h"
-#include "win/gdi.h"
+#include "engine/dialogs/dialog_template.h"
+#include "shared/path.h"
+#include "engine/sampler/report.h"
+#include "engine/sampler/sample_run.h"
+#include "engine/sampler/sample_set.h"
+#include "shared/win/boundary.h"
+#include "shared/win/gdi.h"
 
 namespace ostrel::sampler {
 namespace {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "sampler/engine_library.h"
+#include "engine/sampler/engine_library.h"
 
 namespace ostrel::sampler {
 

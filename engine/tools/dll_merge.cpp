@@ -16,13 +16,13 @@
 #include <string>
 #include <vector>
 
-#include "OstrelAPI.h"
-#include "archive/format.h"
-#include "print_listing.h"
-#include "text/comma_text.h"
-#include "win/ansi.h"
-#include "win/handles.h"
-#include "win/utf8.h"
+#include "hostapi/OstrelAPI.h"
+#include "engine/archive/format.h"
+#include "engine/tools/print_listing.h"
+#include "shared/text/comma_text.h"
+#include "shared/win/ansi.h"
+#include "shared/win/handles.h"
+#include "shared/win/utf8.h"
 
 namespace {
 

@@ -13,11 +13,11 @@
 #include <optional>
 #include <string>
 
-#include "archive/format.h"
-#include "archive/merge.h"
-#include "archive/posix_cores.h"
-#include "archive/posix_files.h"
-#include "print_listing.h"
+#include "engine/archive/format.h"
+#include "engine/archive/merge.h"
+#include "engine/archive/posix_cores.h"
+#include "engine/archive/posix_files.h"
+#include "engine/tools/print_listing.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
-#include "print_listing.h"
+#include "engine/tools/print_listing.h"
 
 #include <ctime>
 
-#include "archive/listing.h"
+#include "engine/archive/listing.h"
 
 namespace ostrel {
 namespace {

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <string>
 
-#include "archive/format.h"
+#include "engine/archive/format.h"
 
 namespace ostrel {
 

@@ -1,4 +1,4 @@
-#include "text/comma_text.h"
+#include "shared/text/comma_text.h"
 
 namespace pravel {
 namespace {

@@ -1,4 +1,4 @@
-#include "win/ansi.h"
+#include "shared/win/ansi.h"
 
 #include <windows.h>
 

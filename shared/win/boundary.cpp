@@ -1,12 +1,12 @@
-#include "win/boundary.h"
+#include "shared/win/boundary.h"
 
 #include <oleauto.h>
 
 #include <string>
 
-#include "win/ansi.h"
-#include "win/com_error.h"
-#include "win/com_ptr.h"
+#include "shared/win/ansi.h"
+#include "shared/win/com_error.h"
+#include "shared/win/com_ptr.h"
 
 namespace pravel::boundary {
 

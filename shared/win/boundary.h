@@ -25,7 +25,7 @@
 #include <exception>
 #include <type_traits>
 
-#include "win/trace.h"
+#include "shared/win/trace.h"
 
 namespace pravel {
 

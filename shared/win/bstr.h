@@ -6,7 +6,7 @@
 #include <string_view>
 #include <utility>
 
-#include "win/ansi.h"
+#include "shared/win/ansi.h"
 
 namespace pravel {
 

@@ -1,11 +1,11 @@
-#include "win/com_error.h"
+#include "shared/win/com_error.h"
 
 #include <windows.h>
 
 #include <cstdio>
 #include <new>
 
-#include "win/text.h"
+#include "shared/win/text.h"
 
 namespace pravel {
 namespace {

@@ -21,7 +21,7 @@
 
 #include <atomic>
 
-#include "win/object_count.h"
+#include "shared/win/object_count.h"
 
 namespace pravel {
 

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "win/com_error.h"
+#include "shared/win/com_error.h"
 
 namespace pravel {
 

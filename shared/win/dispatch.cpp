@@ -1,10 +1,10 @@
-#include "win/dispatch.h"
+#include "shared/win/dispatch.h"
 
 #include <string>
 #include <vector>
 
-#include "win/com_error.h"
-#include "win/com_owners.h"
+#include "shared/win/com_error.h"
+#include "shared/win/com_owners.h"
 
 namespace pravel {
 namespace {

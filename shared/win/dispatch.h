@@ -7,7 +7,7 @@
 #include <string>
 #include <utility>
 
-#include "win/variant.h"
+#include "shared/win/variant.h"
 
 namespace pravel {
 

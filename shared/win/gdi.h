@@ -7,7 +7,7 @@
 
 #include <utility>
 
-#include "win/handles.h"
+#include "shared/win/handles.h"
 
 namespace pravel {
 

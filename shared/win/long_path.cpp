@@ -1,4 +1,4 @@
-#include "win/long_path.h"
+#include "shared/win/long_path.h"
 
 #include <windows.h>
 

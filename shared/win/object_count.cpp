@@ -1,4 +1,4 @@
-#include "win/object_count.h"
+#include "shared/win/object_count.h"
 
 #include <windows.h>
 

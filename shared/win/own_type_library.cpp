@@ -1,13 +1,13 @@
-#include "win/own_type_library.h"
+#include "shared/win/own_type_library.h"
 
 #include <oleauto.h>
 
 #include <utility>
 #include <vector>
 
-#include "win/bstr.h"
-#include "win/com_error.h"
-#include "win/this_module.h"
+#include "shared/win/bstr.h"
+#include "shared/win/com_error.h"
+#include "shared/win/this_module.h"
 
 namespace pravel {
 namespace {

@@ -9,7 +9,7 @@
 
 #include <string>
 
-#include "win/com_ptr.h"
+#include "shared/win/com_ptr.h"
 
 namespace pravel {
 

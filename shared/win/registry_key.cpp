@@ -1,4 +1,4 @@
-#include "win/registry_key.h"
+#include "shared/win/registry_key.h"
 
 #include <vector>
 

@@ -9,8 +9,8 @@
 #include <optional>
 #include <string>
 
-#include "win/com_error.h"
-#include "win/handles.h"
+#include "shared/win/com_error.h"
+#include "shared/win/handles.h"
 
 namespace pravel::registry {
 

@@ -1,6 +1,6 @@
-#include "win/text.h"
+#include "shared/win/text.h"
 
-#include "win/handles.h"
+#include "shared/win/handles.h"
 
 namespace pravel {
 

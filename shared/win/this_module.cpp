@@ -1,4 +1,4 @@
-#include "win/this_module.h"
+#include "shared/win/this_module.h"
 
 namespace pravel {
 

@@ -1,11 +1,11 @@
-#include "win/trace.h"
+#include "shared/win/trace.h"
 
 #include <cstdio>
 #include <iterator>
 #include <exception>
 #include <new>
 
-#include "win/com_error.h"
+#include "shared/win/com_error.h"
 
 namespace pravel {
 namespace {

@@ -1,8 +1,8 @@
-#include "win/utf8.h"
+#include "shared/win/utf8.h"
 
 #include <windows.h>
 
-#include "win/ansi.h"
+#include "shared/win/ansi.h"
 
 namespace pravel {
 

@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-#include "win/bstr.h"
+#include "shared/win/bstr.h"
 
 namespace pravel {
 

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "Office_TLB.h"
-#include "Outlook_TLB.h"
-#include "compose_fixture.h"
-#include "statistics.h"
+#include "hostapi/Office_TLB.h"
+#include "hostapi/Outlook_TLB.h"
+#include "tests/compose/compose_fixture.h"
+#include "shared/statistics.h"
 
 namespace pravel::test {
 namespace {

@@ -1,11 +1,11 @@
-#include "compose_fixture.h"
+#include "tests/compose/compose_fixture.h"
 
 #include <algorithm>
 
-#include "pravel.h"
-#include "registry_util.h"
-#include "settings.h"
-#include "statistics.h"
+#include "addin/pravel.h"
+#include "tests/support/registry_util.h"
+#include "shared/settings.h"
+#include "shared/statistics.h"
 
 namespace pravel::test {
 

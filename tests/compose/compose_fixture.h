@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "AddInDesignerObjects_TLB.h"
-#include "application.h"
-#include "mail_item.h"
-#include "win/com_ptr.h"
+#include "hostapi/AddInDesignerObjects_TLB.h"
+#include "standin/application.h"
+#include "standin/mail_item.h"
+#include "shared/win/com_ptr.h"
 
 namespace pravel::test {
 

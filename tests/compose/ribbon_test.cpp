@@ -10,15 +10,15 @@
 #include <string>
 #include <vector>
 
-#include "Office_TLB.h"
-#include "Outlook_TLB.h"
+#include "hostapi/Office_TLB.h"
+#include "hostapi/Outlook_TLB.h"
 #include "PvOutlook_TLB.h"
-#include "compose_fixture.h"
-#include "message_choice.h"
-#include "statistics.h"
-#include "win/bstr.h"
-#include "win/utf8.h"
-#include "win/variant.h"
+#include "tests/compose/compose_fixture.h"
+#include "addin/message_choice.h"
+#include "shared/statistics.h"
+#include "shared/win/bstr.h"
+#include "shared/win/utf8.h"
+#include "shared/win/variant.h"
 
 namespace pravel::test {
 namespace {

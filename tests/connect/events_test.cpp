@@ -1,6 +1,6 @@
 // Outlook's Application events through the stand-in's connection point into
 // TOutlookApplication's handler slots.
-#include "uOutlookEvents.h"
+#include "addin/uOutlookEvents.h"
 
 #include <gtest/gtest.h>
 
@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "application.h"
-#include "debug_output.h"
-#include "lent_object.h"
-#include "options_pages.h"
-#include "reference_count.h"
+#include "standin/application.h"
+#include "tests/support/debug_output.h"
+#include "tests/connect/lent_object.h"
+#include "standin/options_pages.h"
+#include "standin/reference_count.h"
 
 namespace pravel {
 namespace {

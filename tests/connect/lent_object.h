@@ -3,7 +3,7 @@
 // lends with an event (an item, a reminder's object).
 #include <oaidl.h>
 
-#include "reference_count.h"
+#include "standin/reference_count.h"
 
 namespace pravel::test {
 

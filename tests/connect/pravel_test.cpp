@@ -2,7 +2,7 @@
 // information, the engine's plug-ins over its life, connecting to the
 // stand-in's Application, the options page, and failures at its boundary.
 // The engine here is the counting double beside this program.
-#include "pravel.h"
+#include "addin/pravel.h"
 
 #include <gtest/gtest.h>
 
@@ -11,14 +11,14 @@
 #include <stdexcept>
 #include <string>
 
-#include "application.h"
-#include "counting_engine/counting_engine.h"
-#include "message_box_watcher.h"
-#include "options_pages.h"
-#include "reference_count.h"
-#include "win/boundary.h"
-#include "win/bstr.h"
-#include "win/com_error.h"
+#include "standin/application.h"
+#include "tests/connect/counting_engine/counting_engine.h"
+#include "tests/support/message_box_watcher.h"
+#include "standin/options_pages.h"
+#include "standin/reference_count.h"
+#include "shared/win/boundary.h"
+#include "shared/win/bstr.h"
+#include "shared/win/com_error.h"
 
 namespace pravel {
 namespace {

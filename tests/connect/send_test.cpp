@@ -7,13 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "application.h"
-#include "mail_item.h"
-#include "message_box_watcher.h"
-#include "pravel.h"
-#include "registry_util.h"
-#include "settings.h"
-#include "temp_dir.h"
+#include "standin/application.h"
+#include "standin/mail_item.h"
+#include "tests/support/message_box_watcher.h"
+#include "addin/pravel.h"
+#include "tests/support/registry_util.h"
+#include "shared/settings.h"
+#include "tests/support/temp_dir.h"
 
 namespace pravel {
 namespace {

@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "application.h"
-#include "mail_item.h"
-#include "pravel.h"
-#include "registry_util.h"
-#include "settings.h"
-#include "settings_layers.h"
-#include "statistics.h"
+#include "standin/application.h"
+#include "standin/mail_item.h"
+#include "addin/pravel.h"
+#include "tests/support/registry_util.h"
+#include "shared/settings.h"
+#include "tests/support/settings_layers.h"
+#include "shared/statistics.h"
 
 namespace pravel {
 namespace {

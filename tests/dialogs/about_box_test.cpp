@@ -7,8 +7,8 @@
 #include <array>
 #include <string>
 
-#include "OstrelAPI.h"
-#include "window_driver.h"
+#include "hostapi/OstrelAPI.h"
+#include "tests/dialogs/window_driver.h"
 
 namespace pravel::test {
 namespace {

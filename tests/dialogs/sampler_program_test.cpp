@@ -7,12 +7,12 @@
 #include <cmath>
 #include <cstdio>
 
-#include "OstrelAPI.h"
-#include "child_process.h"
-#include "message_box_watcher.h"
-#include "temp_dir.h"
-#include "text/comma_text.h"
-#include "window_driver.h"
+#include "hostapi/OstrelAPI.h"
+#include "tests/support/child_process.h"
+#include "tests/support/message_box_watcher.h"
+#include "tests/support/temp_dir.h"
+#include "shared/text/comma_text.h"
+#include "tests/dialogs/window_driver.h"
 
 namespace pravel::test {
 namespace {

@@ -1,6 +1,6 @@
 // The sampler's window driven as a user drives it, with an engine of the
 // test's own whose archives have known sizes and whose work can be held up.
-#include "sampler/sampler_window.h"
+#include "engine/sampler/sampler_window.h"
 
 #include <commctrl.h>
 #include <gtest/gtest.h>
@@ -10,11 +10,11 @@
 #include <cstdio>
 #include <mutex>
 
-#include "list_files.h"
-#include "text/comma_text.h"
-#include "path.h"
-#include "temp_dir.h"
-#include "window_driver.h"
+#include "shared/list_files.h"
+#include "shared/text/comma_text.h"
+#include "shared/path.h"
+#include "tests/support/temp_dir.h"
+#include "tests/dialogs/window_driver.h"
 
 namespace ostrel::sampler {
 namespace {

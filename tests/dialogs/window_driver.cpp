@@ -1,4 +1,4 @@
-#include "window_driver.h"
+#include "tests/dialogs/window_driver.h"
 
 namespace pravel::test {
 

@@ -12,16 +12,16 @@
 #include <string>
 #include <vector>
 
-#include "AddInDesignerObjects_TLB.h"
-#include "Office_TLB.h"
-#include "Outlook_TLB.h"
-#include "outlook.h"
-#include "registered_class.h"
-#include "registry_util.h"
-#include "win/ansi.h"
-#include "win/bstr.h"
-#include "win/dispatch.h"
-#include "win/variant.h"
+#include "hostapi/AddInDesignerObjects_TLB.h"
+#include "hostapi/Office_TLB.h"
+#include "hostapi/Outlook_TLB.h"
+#include "standin/outlook.h"
+#include "tests/support/registered_class.h"
+#include "tests/support/registry_util.h"
+#include "shared/win/ansi.h"
+#include "shared/win/bstr.h"
+#include "shared/win/dispatch.h"
+#include "shared/win/variant.h"
 
 namespace pravel::test {
 namespace {

@@ -15,21 +15,21 @@
 #include <string>
 #include <vector>
 
-#include "list_files.h"
-#include "item_files.h"
-#include "mail_item.h"
-#include "outlook.h"
-#include "path.h"
-#include "registry_util.h"
-#include "options_dialog.h"
-#include "send_rules.h"
-#include "settings.h"
-#include "statistics.h"
-#include "temp_dir.h"
-#include "win/ansi.h"
-#include "win/handles.h"
-#include "win/text.h"
-#include "window_driver.h"
+#include "shared/list_files.h"
+#include "standin/item_files.h"
+#include "standin/mail_item.h"
+#include "standin/outlook.h"
+#include "shared/path.h"
+#include "tests/support/registry_util.h"
+#include "standin/options_dialog.h"
+#include "shared/send_rules.h"
+#include "shared/settings.h"
+#include "shared/statistics.h"
+#include "tests/support/temp_dir.h"
+#include "shared/win/ansi.h"
+#include "shared/win/handles.h"
+#include "shared/win/text.h"
+#include "tests/dialogs/window_driver.h"
 
 namespace pravel::test {
 namespace {

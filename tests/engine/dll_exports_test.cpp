@@ -8,8 +8,8 @@
 #include <thread>
 #include <vector>
 
-#include "OstrelAPI.h"
-#include "file_version.h"
+#include "hostapi/OstrelAPI.h"
+#include "shared/file_version.h"
 
 namespace {
 

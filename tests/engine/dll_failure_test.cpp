@@ -13,12 +13,12 @@
 #include <utility>
 #include <vector>
 
-#include "OstrelAPI.h"
-#include "debug_output.h"
-#include "dll_test_util.h"
-#include "temp_dir.h"
-#include "text/comma_text.h"
-#include "win/handles.h"
+#include "hostapi/OstrelAPI.h"
+#include "tests/support/debug_output.h"
+#include "tests/engine/dll_test_util.h"
+#include "tests/support/temp_dir.h"
+#include "shared/text/comma_text.h"
+#include "shared/win/handles.h"
 
 namespace ostrel {
 namespace {

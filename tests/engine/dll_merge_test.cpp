@@ -6,15 +6,15 @@
 
 #include <cstdlib>
 
-#include "OstrelAPI.h"
-#include "dll/profile.h"
-#include "dll_test_util.h"
-#include "registry_util.h"
-#include "temp_dir.h"
-#include "text/comma_text.h"
-#include "win/handles.h"
-#include "win/long_path.h"
-#include "win/utf8.h"
+#include "hostapi/OstrelAPI.h"
+#include "engine/dll/profile.h"
+#include "tests/engine/dll_test_util.h"
+#include "tests/support/registry_util.h"
+#include "tests/support/temp_dir.h"
+#include "shared/text/comma_text.h"
+#include "shared/win/handles.h"
+#include "shared/win/long_path.h"
+#include "shared/win/utf8.h"
 
 namespace ostrel {
 namespace {

@@ -1,4 +1,4 @@
-#include "dll_test_util.h"
+#include "tests/engine/dll_test_util.h"
 
 #include <windows.h>
 
@@ -6,9 +6,9 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "OstrelAPI.h"
-#include "archive/format.h"
-#include "text/comma_text.h"
+#include "hostapi/OstrelAPI.h"
+#include "engine/archive/format.h"
+#include "shared/text/comma_text.h"
 
 namespace ostrel::test {
 

@@ -6,12 +6,12 @@
 #include <cstdint>
 #include <string>
 
-#include "archive/chunk_coder.h"
-#include "archive/literal_blocks.h"
-#include "archive/match_coder.h"
-#include "archive/stored_blocks.h"
-#include "fuzz_input.h"
-#include "inflate.h"
+#include "engine/archive/chunk_coder.h"
+#include "engine/archive/literal_blocks.h"
+#include "engine/archive/match_coder.h"
+#include "engine/archive/stored_blocks.h"
+#include "tests/fuzz/fuzz_input.h"
+#include "tests/fuzz/inflate.h"
 
 namespace ostrel::fuzz {
 namespace {

@@ -12,8 +12,8 @@
 #include <memory>
 #include <string>
 
-#include "archive/chunk.h"
-#include "archive/input.h"
+#include "engine/archive/chunk.h"
+#include "engine/archive/input.h"
 
 namespace ostrel::fuzz {
 

@@ -3,7 +3,7 @@
 // for each run would be most of its time.
 #include <memory>
 
-#include "archive/worker_pool.h"
+#include "engine/archive/worker_pool.h"
 
 namespace ostrel::fuzz {
 

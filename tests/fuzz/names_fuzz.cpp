@@ -11,11 +11,11 @@
 #include <fstream>
 #include <string>
 
-#include "archive/format.h"
-#include "archive/listing.h"
-#include "archive/merge.h"
-#include "archive/posix_files.h"
-#include "fuzz_input.h"
+#include "engine/archive/format.h"
+#include "engine/archive/listing.h"
+#include "engine/archive/merge.h"
+#include "engine/archive/posix_files.h"
+#include "tests/fuzz/fuzz_input.h"
 
 namespace {
 

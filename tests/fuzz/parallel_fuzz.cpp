@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "archive/parallel_deflate.h"
-#include "archive/parallel_gzip.h"
-#include "fuzz_input.h"
-#include "fuzz_pool.h"
-#include "inflate.h"
+#include "engine/archive/parallel_deflate.h"
+#include "engine/archive/parallel_gzip.h"
+#include "tests/fuzz/fuzz_input.h"
+#include "tests/fuzz/fuzz_pool.h"
+#include "tests/fuzz/inflate.h"
 
 namespace ostrel::fuzz {
 namespace {

@@ -28,12 +28,12 @@
 #include <string>
 #include <vector>
 
-#include "archive/dos_time.h"
-#include "archive/format.h"
-#include "archive/merge.h"
-#include "archive/posix_files.h"
-#include "fuzz_input.h"
-#include "fuzz_pool.h"
+#include "engine/archive/dos_time.h"
+#include "engine/archive/format.h"
+#include "engine/archive/merge.h"
+#include "engine/archive/posix_files.h"
+#include "tests/fuzz/fuzz_input.h"
+#include "tests/fuzz/fuzz_pool.h"
 
 namespace ostrel::fuzz {
 namespace {

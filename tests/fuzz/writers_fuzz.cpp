@@ -16,13 +16,13 @@
 #include <string>
 #include <vector>
 
-#include "archive/format.h"
-#include "archive/listing.h"
-#include "archive/merge.h"
-#include "archive/posix_files.h"
-#include "fuzz_input.h"
-#include "fuzz_pool.h"
-#include "inflate.h"
+#include "engine/archive/format.h"
+#include "engine/archive/listing.h"
+#include "engine/archive/merge.h"
+#include "engine/archive/posix_files.h"
+#include "tests/fuzz/fuzz_input.h"
+#include "tests/fuzz/fuzz_pool.h"
+#include "tests/fuzz/inflate.h"
 
 namespace ostrel::fuzz {
 namespace {

@@ -12,7 +12,7 @@
 #include <set>
 #include <string>
 
-#include "win/handles.h"
+#include "shared/win/handles.h"
 
 namespace {
 

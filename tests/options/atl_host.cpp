@@ -1,4 +1,4 @@
-#include "atl_host.h"
+#include "tests/options/atl_host.h"
 
 namespace pravel::test {
 

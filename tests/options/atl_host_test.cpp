@@ -5,15 +5,15 @@
 #include <windows.h>
 #include <ole2.h>
 
-#include "Outlook_TLB.h"
-#include "atl_host.h"
-#include "dialog_keys.h"
-#include "page_class.h"
-#include "page_fixture.h"
-#include "win/object_count.h"
-#include "registry_util.h"
-#include "send_rules.h"
-#include "settings.h"
+#include "hostapi/Outlook_TLB.h"
+#include "tests/options/atl_host.h"
+#include "tests/options/dialog_keys.h"
+#include "tests/options/page_class.h"
+#include "tests/options/page_fixture.h"
+#include "shared/win/object_count.h"
+#include "tests/support/registry_util.h"
+#include "shared/send_rules.h"
+#include "shared/settings.h"
 
 namespace pravel::test {
 namespace {

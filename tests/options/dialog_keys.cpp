@@ -1,4 +1,4 @@
-#include "dialog_keys.h"
+#include "tests/options/dialog_keys.h"
 
 #include <iterator>
 #include <vector>

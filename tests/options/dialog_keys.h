@@ -5,7 +5,7 @@
 
 #include <initializer_list>
 
-#include "options_dialog.h"
+#include "standin/options_dialog.h"
 
 namespace pravel::test {
 

@@ -8,16 +8,16 @@
 
 #include <optional>
 
-#include "atl_host.h"
-#include "message_box_watcher.h"
-#include "options_dialog.h"
-#include "page_class.h"
-#include "page_fixture.h"
-#include "registry_util.h"
-#include "send_rules.h"
-#include "settings.h"
-#include "settings_layers.h"
-#include "statistics.h"
+#include "tests/options/atl_host.h"
+#include "tests/support/message_box_watcher.h"
+#include "standin/options_dialog.h"
+#include "tests/options/page_class.h"
+#include "tests/options/page_fixture.h"
+#include "tests/support/registry_util.h"
+#include "shared/send_rules.h"
+#include "shared/settings.h"
+#include "tests/support/settings_layers.h"
+#include "shared/statistics.h"
 
 namespace pravel::test {
 namespace {

@@ -16,14 +16,14 @@
 #include <set>
 #include <string>
 
-#include "OstrelAPI.h"
-#include "add_in_module_path.h"
-#include "options_dialog.h"
-#include "page_control.h"
-#include "send_rules.h"
-#include "settings.h"
-#include "statistics.h"
-#include "win/ansi.h"
+#include "hostapi/OstrelAPI.h"
+#include "options/add_in_module_path.h"
+#include "standin/options_dialog.h"
+#include "options/page_control.h"
+#include "shared/send_rules.h"
+#include "shared/settings.h"
+#include "shared/statistics.h"
+#include "shared/win/ansi.h"
 
 int main(int argc, char** argv) {
   if (argc < 3) return 2;

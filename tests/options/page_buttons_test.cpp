@@ -6,14 +6,14 @@
 
 #include <algorithm>
 
-#include "add_in_module_path.h"
-#include "fPropetyPage.h"
-#include "page_fixture.h"
-#include "path.h"
-#include "registry_util.h"
-#include "settings.h"
-#include "temp_dir.h"
-#include "win/this_module.h"
+#include "options/add_in_module_path.h"
+#include "options/fPropetyPage.h"
+#include "tests/options/page_fixture.h"
+#include "shared/path.h"
+#include "tests/support/registry_util.h"
+#include "shared/settings.h"
+#include "tests/support/temp_dir.h"
+#include "shared/win/this_module.h"
 
 namespace pravel::test {
 namespace {

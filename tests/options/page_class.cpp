@@ -1,7 +1,7 @@
-#include "page_class.h"
+#include "tests/options/page_class.h"
 
 #include "PvOutlook_TLB.h"
-#include "page_fixture.h"
+#include "tests/options/page_fixture.h"
 
 namespace pravel::test {
 

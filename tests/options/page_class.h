@@ -3,7 +3,7 @@
 // it themselves: "PvOutlook.ToolsOptionsPage" names the CLSID in the
 // registry, and a class factory registered by this program creates the
 // control, for as long as the object lives.
-#include "registered_class.h"
+#include "tests/support/registered_class.h"
 
 namespace pravel::test {
 

@@ -6,15 +6,15 @@
 
 #include <algorithm>
 
-#include "OstrelAPI.h"
-#include "add_in_module_path.h"
-#include "page_fixture.h"
-#include "path.h"
-#include "registry_util.h"
-#include "settings.h"
-#include "temp_dir.h"
-#include "win/this_module.h"
-#include "window_driver.h"
+#include "hostapi/OstrelAPI.h"
+#include "options/add_in_module_path.h"
+#include "tests/options/page_fixture.h"
+#include "shared/path.h"
+#include "tests/support/registry_util.h"
+#include "shared/settings.h"
+#include "tests/support/temp_dir.h"
+#include "shared/win/this_module.h"
+#include "tests/dialogs/window_driver.h"
 
 namespace pravel::test {
 namespace {

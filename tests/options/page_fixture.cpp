@@ -1,15 +1,15 @@
-#include "page_fixture.h"
+#include "tests/options/page_fixture.h"
 
 #include <commctrl.h>
 
 #include <stdexcept>
 
 #include "PvOutlook_TLB.h"
-#include "page_control.h"
-#include "registry_util.h"
-#include "settings.h"
-#include "win/this_module.h"
-#include "win/com_error.h"
+#include "options/page_control.h"
+#include "tests/support/registry_util.h"
+#include "shared/settings.h"
+#include "shared/win/this_module.h"
+#include "shared/win/com_error.h"
 
 namespace pravel::test {
 

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "fPropetyPage.h"
-#include "fRulesPage.h"
-#include "win/com_ptr.h"
+#include "options/fPropetyPage.h"
+#include "options/fRulesPage.h"
+#include "shared/win/com_ptr.h"
 
 namespace pravel::test {
 

@@ -4,10 +4,10 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
-#include "page_control.h"
-#include "page_fixture.h"
-#include "window_driver.h"
-#include "page_resources.h"
+#include "options/page_control.h"
+#include "tests/options/page_fixture.h"
+#include "tests/dialogs/window_driver.h"
+#include "options/page_resources.h"
 
 namespace pravel::test {
 namespace {

@@ -6,12 +6,12 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
-#include "fPropetyPage.h"
-#include "message_box_watcher.h"
-#include "page_fixture.h"
-#include "registry_probe.h"
-#include "registry_util.h"
-#include "settings.h"
+#include "options/fPropetyPage.h"
+#include "tests/support/message_box_watcher.h"
+#include "tests/options/page_fixture.h"
+#include "shared/registry_probe.h"
+#include "tests/support/registry_util.h"
+#include "shared/settings.h"
 
 namespace pravel::test {
 namespace {

@@ -6,14 +6,14 @@
 
 #include <optional>
 
-#include "dialog_keys.h"
-#include "options_dialog.h"
-#include "page_fixture.h"
-#include "registry_util.h"
-#include "send_rules.h"
-#include "settings.h"
-#include "statistics.h"
-#include "win/object_count.h"
+#include "tests/options/dialog_keys.h"
+#include "standin/options_dialog.h"
+#include "tests/options/page_fixture.h"
+#include "tests/support/registry_util.h"
+#include "shared/send_rules.h"
+#include "shared/settings.h"
+#include "shared/statistics.h"
+#include "shared/win/object_count.h"
 
 namespace pravel::test {
 namespace {

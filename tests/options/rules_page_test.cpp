@@ -8,12 +8,12 @@
 
 #include <algorithm>
 
-#include "page_fixture.h"
-#include "window_driver.h"
-#include "registry_util.h"
-#include "send_rules.h"
-#include "settings.h"
-#include "statistics.h"
+#include "tests/options/page_fixture.h"
+#include "tests/dialogs/window_driver.h"
+#include "tests/support/registry_util.h"
+#include "shared/send_rules.h"
+#include "shared/settings.h"
+#include "shared/statistics.h"
 
 namespace pravel::test {
 namespace {

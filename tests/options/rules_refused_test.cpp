@@ -6,13 +6,13 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
-#include "message_box_watcher.h"
-#include "page_fixture.h"
-#include "registry_probe.h"
-#include "registry_util.h"
-#include "send_rules.h"
-#include "settings.h"
-#include "statistics.h"
+#include "tests/support/message_box_watcher.h"
+#include "tests/options/page_fixture.h"
+#include "shared/registry_probe.h"
+#include "tests/support/registry_util.h"
+#include "shared/send_rules.h"
+#include "shared/settings.h"
+#include "shared/statistics.h"
 
 namespace pravel::test {
 namespace {

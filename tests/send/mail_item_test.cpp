@@ -1,12 +1,12 @@
-#include "mail_item.h"
+#include "standin/mail_item.h"
 
 #include <gtest/gtest.h>
 
-#include "Outlook_TLB.h"
-#include "temp_dir.h"
-#include "win/ansi.h"
-#include "win/com_error.h"
-#include "win/dispatch.h"
+#include "hostapi/Outlook_TLB.h"
+#include "tests/support/temp_dir.h"
+#include "shared/win/ansi.h"
+#include "shared/win/com_error.h"
+#include "shared/win/dispatch.h"
 
 namespace pravel::standin {
 namespace {

@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "registry_util.h"
-#include "send_fixture.h"
-#include "send_rules.h"
-#include "settings.h"
-#include "statistics.h"
+#include "tests/support/registry_util.h"
+#include "tests/send/send_fixture.h"
+#include "shared/send_rules.h"
+#include "shared/settings.h"
+#include "shared/statistics.h"
 
 namespace pravel::test {
 namespace {

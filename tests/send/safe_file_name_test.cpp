@@ -1,11 +1,11 @@
-#include "safe_file_name.h"
+#include "addin/safe_file_name.h"
 
 #include <gtest/gtest.h>
 #include <windows.h>
 
-#include "temp_dir.h"
-#include "win/ansi.h"
-#include "win/utf8.h"
+#include "tests/support/temp_dir.h"
+#include "shared/win/ansi.h"
+#include "shared/win/utf8.h"
 
 namespace pravel {
 namespace {

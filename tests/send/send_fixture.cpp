@@ -1,4 +1,4 @@
-#include "send_fixture.h"
+#include "tests/send/send_fixture.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -8,11 +8,11 @@
 #include <fstream>
 #include <ostream>
 
-#include "OstrelAPI.h"
-#include "path.h"
-#include "registry_util.h"
-#include "send_handler.h"
-#include "settings.h"
+#include "hostapi/OstrelAPI.h"
+#include "shared/path.h"
+#include "tests/support/registry_util.h"
+#include "addin/send_handler.h"
+#include "shared/settings.h"
 
 namespace pravel::test {
 namespace {

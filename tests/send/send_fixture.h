@@ -11,9 +11,9 @@
 #include <utility>
 #include <vector>
 
-#include "mail_item.h"
-#include "path.h"
-#include "temp_dir.h"
+#include "standin/mail_item.h"
+#include "shared/path.h"
+#include "tests/support/temp_dir.h"
 
 namespace pravel::test {
 

@@ -2,12 +2,12 @@
 // is called and where it goes, the type check and its message box.
 #include <gtest/gtest.h>
 
-#include "OstrelAPI.h"
-#include "message_box_watcher.h"
-#include "registry_util.h"
-#include "send_fixture.h"
-#include "send_handler.h"
-#include "settings.h"
+#include "hostapi/OstrelAPI.h"
+#include "tests/support/message_box_watcher.h"
+#include "tests/support/registry_util.h"
+#include "tests/send/send_fixture.h"
+#include "addin/send_handler.h"
+#include "shared/settings.h"
 
 namespace pravel::test {
 namespace {

@@ -1,9 +1,9 @@
 // The send rules' decisions, below and above each threshold.
-#include "send_rule_decisions.h"
+#include "addin/send_rule_decisions.h"
 
 #include <gtest/gtest.h>
 
-#include "win/ansi.h"
+#include "shared/win/ansi.h"
 
 namespace pravel {
 namespace {

@@ -12,12 +12,12 @@
 #include <string>
 #include <vector>
 
-#include "page_fixture.h"
-#include "registry_util.h"
-#include "send_fixture.h"
-#include "send_rules.h"
-#include "settings.h"
-#include "statistics.h"
+#include "tests/options/page_fixture.h"
+#include "tests/support/registry_util.h"
+#include "tests/send/send_fixture.h"
+#include "shared/send_rules.h"
+#include "shared/settings.h"
+#include "shared/statistics.h"
 
 namespace pravel::test {
 namespace {

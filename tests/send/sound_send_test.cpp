@@ -4,11 +4,11 @@
 // folder.
 #include <gtest/gtest.h>
 
-#include "debug_output.h"
-#include "registry_util.h"
-#include "send_handler.h"
-#include "send_fixture.h"
-#include "settings.h"
+#include "tests/support/debug_output.h"
+#include "tests/support/registry_util.h"
+#include "addin/send_handler.h"
+#include "tests/send/send_fixture.h"
+#include "shared/settings.h"
 
 namespace pravel::test {
 namespace {

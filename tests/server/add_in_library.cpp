@@ -1,9 +1,9 @@
-#include "add_in_library.h"
+#include "tests/server/add_in_library.h"
 
 #include <stdexcept>
 
-#include "child_process.h"
-#include "path.h"
+#include "tests/support/child_process.h"
+#include "shared/path.h"
 
 namespace pravel::test {
 

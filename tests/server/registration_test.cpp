@@ -4,13 +4,13 @@
 #include <fstream>
 
 #include "PvOutlook_TLB.h"
-#include "add_in_library.h"
-#include "child_process.h"
-#include "debug_output.h"
-#include "path.h"
-#include "registry_util.h"
-#include "settings.h"
-#include "temp_dir.h"
+#include "tests/server/add_in_library.h"
+#include "tests/support/child_process.h"
+#include "tests/support/debug_output.h"
+#include "shared/path.h"
+#include "tests/support/registry_util.h"
+#include "shared/settings.h"
+#include "tests/support/temp_dir.h"
 
 namespace pravel::test {
 namespace {

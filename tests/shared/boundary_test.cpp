@@ -1,6 +1,6 @@
 // The boundary: each kind of failure a body raises, and what each kind of
 // caller gets for it, traced in one line.
-#include "win/boundary.h"
+#include "shared/win/boundary.h"
 
 #include <gtest/gtest.h>
 #include <oleauto.h>
@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "debug_output.h"
-#include "win/bstr.h"
-#include "win/com_error.h"
-#include "win/com_ptr.h"
+#include "tests/support/debug_output.h"
+#include "shared/win/bstr.h"
+#include "shared/win/com_error.h"
+#include "shared/win/com_ptr.h"
 
 namespace pravel {
 namespace {

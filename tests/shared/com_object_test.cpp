@@ -1,12 +1,12 @@
 // The one IUnknown of the module's COM objects: its count holds when threads
 // race, and the object counts as live from its making to its last Release.
-#include "win/com_object.h"
+#include "shared/win/com_object.h"
 
 #include <gtest/gtest.h>
 #include <objidl.h>
 
-#include "at_once.h"
-#include "win/object_count.h"
+#include "tests/support/at_once.h"
+#include "shared/win/object_count.h"
 
 namespace pravel {
 namespace {

@@ -1,10 +1,10 @@
-#include "file_version.h"
+#include "shared/file_version.h"
 
 #include <gtest/gtest.h>
 #include <windows.h>
 
-#include "path.h"
-#include "temp_dir.h"
+#include "shared/path.h"
+#include "tests/support/temp_dir.h"
 
 namespace pravel {
 namespace {

@@ -1,11 +1,11 @@
-#include "list_files.h"
+#include "shared/list_files.h"
 
 #include <gtest/gtest.h>
 #include <windows.h>
 
 #include <algorithm>
 
-#include "temp_dir.h"
+#include "tests/support/temp_dir.h"
 
 namespace pravel {
 namespace {

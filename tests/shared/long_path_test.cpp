@@ -1,4 +1,4 @@
-#include "win/long_path.h"
+#include "shared/win/long_path.h"
 
 #include <windows.h>
 
@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "win/utf8.h"
+#include "shared/win/utf8.h"
 
 namespace pravel {
 namespace {

@@ -1,4 +1,4 @@
-#include "text/message_with_period.h"
+#include "shared/text/message_with_period.h"
 
 #include <gtest/gtest.h>
 

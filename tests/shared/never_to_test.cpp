@@ -1,6 +1,6 @@
 // The "neverto" list as the page and the send read it, and which recipients'
 // addresses it names.
-#include "never_to.h"
+#include "shared/never_to.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The typed registry: each read finds only a value of its own kind, writes
 // replace whatever kind was there, and deletes count what is not there as
 // gone.
-#include "win/registry_key.h"
+#include "shared/win/registry_key.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include <optional>
 #include <string>
 
-#include "registry_util.h"
+#include "tests/support/registry_util.h"
 
 namespace pravel {
 namespace {

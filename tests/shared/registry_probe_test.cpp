@@ -1,8 +1,8 @@
-#include "registry_probe.h"
+#include "shared/registry_probe.h"
 
 #include <gtest/gtest.h>
 
-#include "registry_util.h"
+#include "tests/support/registry_util.h"
 
 namespace pravel {
 namespace {

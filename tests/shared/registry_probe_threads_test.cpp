@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "at_once.h"
-#include "registry_probe.h"
-#include "registry_util.h"
+#include "tests/support/at_once.h"
+#include "shared/registry_probe.h"
+#include "tests/support/registry_util.h"
 
 namespace pravel {
 namespace {

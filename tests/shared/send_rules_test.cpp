@@ -2,12 +2,12 @@
 // default, each value of its kind, and values that cannot be read as their
 // kind, which count as their defaults; and the page's writers, into the
 // user's own key.
-#include "send_rules.h"
+#include "shared/send_rules.h"
 
 #include <gtest/gtest.h>
 
-#include "registry_util.h"
-#include "settings.h"
+#include "tests/support/registry_util.h"
+#include "shared/settings.h"
 
 namespace pravel {
 namespace {

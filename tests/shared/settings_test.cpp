@@ -1,9 +1,9 @@
-#include "settings.h"
+#include "shared/settings.h"
 
 #include <gtest/gtest.h>
 
-#include "registry_util.h"
-#include "settings_layers.h"
+#include "tests/support/registry_util.h"
+#include "tests/support/settings_layers.h"
 
 namespace pravel {
 namespace {

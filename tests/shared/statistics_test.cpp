@@ -1,7 +1,7 @@
 // The space saved below HKEY_CURRENT_USER: 64-bit counters that add up,
 // stay at their largest value, read as 0 when missing or of another type,
 // and go with a reset.
-#include "statistics.h"
+#include "shared/statistics.h"
 
 #include <gtest/gtest.h>
 
@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "debug_output.h"
-#include "registry_util.h"
+#include "tests/support/debug_output.h"
+#include "tests/support/registry_util.h"
 
 namespace pravel {
 namespace {

@@ -1,10 +1,10 @@
 // Names and texts: a path's file-name part and extension, and letter case
 // folded for A to Z only.
-#include "win/text.h"
+#include "shared/win/text.h"
 
 #include <gtest/gtest.h>
 
-#include "win/utf8.h"
+#include "shared/win/utf8.h"
 
 namespace pravel {
 namespace {

@@ -1,13 +1,13 @@
 // The trace of a swallowed failure, and the HRESULT a COM boundary gives for it.
-#include "win/trace.h"
+#include "shared/win/trace.h"
 
 #include <gtest/gtest.h>
 
 #include <new>
 #include <stdexcept>
 
-#include "debug_output.h"
-#include "win/com_error.h"
+#include "tests/support/debug_output.h"
+#include "shared/win/com_error.h"
 
 namespace pravel {
 namespace {

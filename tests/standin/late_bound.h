@@ -4,9 +4,9 @@
 // property puts, and the failure a call ends in.
 #include <oaidl.h>
 
-#include "win/com_error.h"
-#include "win/dispatch.h"
-#include "win/variant.h"
+#include "shared/win/com_error.h"
+#include "shared/win/dispatch.h"
+#include "shared/win/variant.h"
 
 namespace pravel::test {
 

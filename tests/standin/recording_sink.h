@@ -9,7 +9,7 @@
 #include <functional>
 #include <vector>
 
-#include "reference_count.h"
+#include "standin/reference_count.h"
 
 namespace pravel::test {
 

@@ -12,15 +12,15 @@
 #include <string>
 #include <vector>
 
-#include "Office_TLB.h"
-#include "Outlook_TLB.h"
-#include "addin_loader.h"
-#include "application.h"
-#include "late_bound.h"
-#include "mail_item.h"
-#include "reference_count.h"
-#include "win/bstr.h"
-#include "win/utf8.h"
+#include "hostapi/Office_TLB.h"
+#include "hostapi/Outlook_TLB.h"
+#include "standin/addin_loader.h"
+#include "standin/application.h"
+#include "tests/standin/late_bound.h"
+#include "standin/mail_item.h"
+#include "standin/reference_count.h"
+#include "shared/win/bstr.h"
+#include "shared/win/utf8.h"
 
 namespace pravel::test {
 namespace {

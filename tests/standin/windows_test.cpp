@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "Office_TLB.h"
-#include "Outlook_TLB.h"
-#include "application.h"
-#include "late_bound.h"
-#include "mail_item.h"
-#include "recording_sink.h"
+#include "hostapi/Office_TLB.h"
+#include "hostapi/Outlook_TLB.h"
+#include "standin/application.h"
+#include "tests/standin/late_bound.h"
+#include "standin/mail_item.h"
+#include "tests/standin/recording_sink.h"
 
 namespace pravel::test {
 namespace {

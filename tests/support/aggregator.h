@@ -4,7 +4,7 @@
 // counts its references for the test to read.
 #include <unknwn.h>
 
-#include "win/com_ptr.h"
+#include "shared/win/com_ptr.h"
 
 namespace pravel::test {
 

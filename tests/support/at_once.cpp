@@ -1,4 +1,4 @@
-#include "at_once.h"
+#include "tests/support/at_once.h"
 
 #include <future>
 #include <thread>

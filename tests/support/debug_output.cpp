@@ -1,4 +1,4 @@
-#include "debug_output.h"
+#include "tests/support/debug_output.h"
 
 #include <mutex>
 

@@ -1,4 +1,4 @@
-#include "message_box_watcher.h"
+#include "tests/support/message_box_watcher.h"
 
 namespace pravel::test {
 

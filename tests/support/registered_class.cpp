@@ -1,9 +1,9 @@
-#include "registered_class.h"
+#include "tests/support/registered_class.h"
 
 #include <stdexcept>
 
-#include "registry_util.h"
-#include "win/ansi.h"
+#include "tests/support/registry_util.h"
+#include "shared/win/ansi.h"
 
 namespace pravel::test {
 namespace {

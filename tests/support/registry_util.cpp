@@ -1,9 +1,9 @@
-#include "registry_util.h"
+#include "tests/support/registry_util.h"
 
 #include <stdexcept>
 #include <vector>
 
-#include "settings.h"
+#include "shared/settings.h"
 
 namespace pravel::test {
 

@@ -1,7 +1,7 @@
-#include "settings_layers.h"
+#include "tests/support/settings_layers.h"
 
-#include "registry_util.h"
-#include "settings.h"
+#include "tests/support/registry_util.h"
+#include "shared/settings.h"
 
 namespace pravel::test {
 

@@ -1,4 +1,4 @@
-#include "temp_dir.h"
+#include "tests/support/temp_dir.h"
 
 #include <windows.h>
 #include <objbase.h>
@@ -8,8 +8,8 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "path.h"
-#include "remove_tree.h"
+#include "shared/path.h"
+#include "shared/remove_tree.h"
 
 namespace pravel::test {
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "remove_tree.h"
+#include "shared/remove_tree.h"
 
 namespace pravel::test {
 

@@ -1,7 +1,7 @@
 // Offers ZIP while its plug-ins are loaded and merges nothing.
 #define OSTREL_API_BUILD
-#include "OstrelAPI.h"
-#include "counting_engine.h"
+#include "hostapi/OstrelAPI.h"
+#include "tests/connect/counting_engine/counting_engine.h"
 
 namespace {
 

@@ -10,13 +10,13 @@
 #include <string>
 #include <vector>
 
-#include "archive/bit_writer.h"
-#include "archive/chunk_coder.h"
-#include "archive/huffman.h"
-#include "archive/literal_blocks.h"
-#include "archive/match_coder.h"
-#include "archive/stored_blocks.h"
-#include "test_files.h"
+#include "engine/archive/bit_writer.h"
+#include "engine/archive/chunk_coder.h"
+#include "engine/archive/huffman.h"
+#include "engine/archive/literal_blocks.h"
+#include "engine/archive/match_coder.h"
+#include "engine/archive/stored_blocks.h"
+#include "tests/engine/native/test_files.h"
 
 namespace ostrel {
 namespace {

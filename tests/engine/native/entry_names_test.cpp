@@ -5,10 +5,10 @@
 #include <cerrno>
 #include <filesystem>
 
-#include "archive/listing.h"
-#include "archive/merge.h"
-#include "archive/posix_files.h"
-#include "test_files.h"
+#include "engine/archive/listing.h"
+#include "engine/archive/merge.h"
+#include "engine/archive/posix_files.h"
+#include "tests/engine/native/test_files.h"
 
 namespace ostrel {
 namespace {

@@ -1,11 +1,11 @@
-#include "archive/format.h"
+#include "engine/archive/format.h"
 
 #include <gtest/gtest.h>
 
 #include <cctype>
 #include <ctime>
 
-#include "archive/dos_time.h"
+#include "engine/archive/dos_time.h"
 
 namespace ostrel {
 namespace {

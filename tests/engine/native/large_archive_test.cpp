@@ -13,9 +13,9 @@
 #include <cstring>
 #include <filesystem>
 
-#include "archive/merge.h"
-#include "archive/posix_files.h"
-#include "test_files.h"
+#include "engine/archive/merge.h"
+#include "engine/archive/posix_files.h"
+#include "tests/engine/native/test_files.h"
 
 namespace ostrel {
 namespace {

@@ -1,14 +1,14 @@
 // Whole archives written to files and read back with the engine's listing;
 // the independent tools check the same archives' bytes elsewhere.
-#include "archive/merge.h"
+#include "engine/archive/merge.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 
-#include "archive/listing.h"
-#include "archive/posix_files.h"
-#include "test_files.h"
+#include "engine/archive/listing.h"
+#include "engine/archive/posix_files.h"
+#include "tests/engine/native/test_files.h"
 
 namespace ostrel {
 namespace {

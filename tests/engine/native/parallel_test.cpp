@@ -8,11 +8,11 @@
 #include <chrono>
 #include <thread>
 
-#include "archive/chunk.h"
-#include "archive/listing.h"
-#include "archive/merge.h"
-#include "archive/posix_files.h"
-#include "test_files.h"
+#include "engine/archive/chunk.h"
+#include "engine/archive/listing.h"
+#include "engine/archive/merge.h"
+#include "engine/archive/posix_files.h"
+#include "tests/engine/native/test_files.h"
 
 namespace ostrel {
 namespace {

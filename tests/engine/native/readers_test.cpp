@@ -14,11 +14,11 @@
 #include <limits>
 #include <map>
 
-#include "archive/dos_time.h"
-#include "archive/merge.h"
-#include "archive/posix_files.h"
-#include "archive/tar_lookalike.h"
-#include "test_files.h"
+#include "engine/archive/dos_time.h"
+#include "engine/archive/merge.h"
+#include "engine/archive/posix_files.h"
+#include "engine/archive/tar_lookalike.h"
+#include "tests/engine/native/test_files.h"
 
 namespace ostrel {
 namespace {

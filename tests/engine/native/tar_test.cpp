@@ -1,11 +1,11 @@
 // The tar headers themselves: pax records exactly for what ustar cannot hold.
-#include "archive/tar_writer.h"
+#include "engine/archive/tar_writer.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 
-#include "test_files.h"
+#include "tests/engine/native/test_files.h"
 
 namespace ostrel {
 namespace {

@@ -1,4 +1,4 @@
-#include "test_files.h"
+#include "tests/engine/native/test_files.h"
 
 #include <stdlib.h>
 
@@ -8,7 +8,7 @@
 #include <random>
 #include <sstream>
 
-#include "archive/chunk.h"
+#include "engine/archive/chunk.h"
 
 namespace ostrel::test {
 namespace {

@@ -5,8 +5,8 @@
 #include <utility>
 #include <vector>
 
-#include "archive/input.h"
-#include "archive/worker_pool.h"
+#include "engine/archive/input.h"
+#include "engine/archive/worker_pool.h"
 
 namespace ostrel::test {
 

@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "OstrelAPI.h"
+#include "hostapi/OstrelAPI.h"
 
 namespace {
 
