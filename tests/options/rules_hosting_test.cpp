@@ -92,7 +92,7 @@ class RulesKeyboard : public RulesInOptionsDialog {
 
   std::string Focus() const {
     HWND focus = GetFocus();
-    for (const char* name : {"MinSaving", "MinSize", "NeverTypes", "MoreTypes", "Reset"})
+    for (const char* name : {"MinSaving", "MinSize", "NeverTypes", "MoreTypes", "NeverTo", "Reset"})
       if (focus == (*page_)[name]) return name;
     if (focus == GetDlgItem(dialog_.Handle(), OptionsDialog::kTabsId)) return "tabs";
     return TextOf(focus);
@@ -105,11 +105,12 @@ class RulesKeyboard : public RulesInOptionsDialog {
 TEST_F(RulesKeyboard, TabMovesThroughThePageInItsTabOrderAndOn) {
   ASSERT_EQ(Focus(), "MinSaving");
   Lines forward;
-  for (int i = 0; i < 8; ++i) {
+  for (int i = 0; i < 9; ++i) {
     Press({VK_TAB});
     forward.push_back(Focus());
   }
-  EXPECT_EQ(forward, (Lines{"MinSize", "NeverTypes", "MoreTypes", "Reset", "tabs", "OK", "Cancel", "MinSaving"}));
+  EXPECT_EQ(forward,
+            (Lines{"MinSize", "NeverTypes", "MoreTypes", "NeverTo", "Reset", "tabs", "OK", "Cancel", "MinSaving"}));
   Press({VK_SHIFT, VK_TAB});
   EXPECT_EQ(Focus(), "Cancel");
 }
@@ -185,7 +186,7 @@ TEST_F(RulesKeyboard, MoreTypesTypedWithDotsSemicolonsAndBlanks) {
   EXPECT_EQ(StoredRule(rules::kNeverValue), "jpg,tif,iso");
   // Left: the list as the send reads it.
   Press({VK_TAB});
-  ASSERT_EQ(Focus(), "Reset");
+  ASSERT_EQ(Focus(), "NeverTo");
   EXPECT_EQ(TextOf((*page_)["MoreTypes"]), "tif, iso");
   EXPECT_EQ(page_->Ticked(), (Lines{"jpg"}));
   EXPECT_EQ(rules::ReadSendRules().never, (Lines{"jpg", "tif", "iso"}));
