@@ -192,6 +192,32 @@ TEST_F(RulesKeyboard, MoreTypesTypedWithDotsSemicolonsAndBlanks) {
   EXPECT_EQ(rules::ReadSendRules().never, (Lines{"jpg", "tif", "iso"}));
 }
 
+TEST_F(RulesKeyboard, RecipientsTypedAreStoredAsTheSendReadsThemAndShownSoWhenLeft) {
+  struct Case {
+    const char* typed;
+    const char* stored;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {"Ann@Example.com; @example.org", "ann@example.com,@example.org", "ann@example.com, @example.org"},
+      {"bob .Example.net a@b@c", ".example.net", ".example.net"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    Press({VK_MENU, 'C'});
+    ASSERT_EQ(Focus(), "NeverTo");
+    // The field's text is selected on arrival, so typing replaces it.
+    SendText(c.typed);
+    Pump();
+    EXPECT_EQ(TextOf((*page_)["NeverTo"]), c.typed);
+    EXPECT_EQ(StoredRule(rules::kNeverToValue), c.stored);
+    Press({VK_TAB});
+    ASSERT_EQ(Focus(), "Reset");
+    EXPECT_EQ(TextOf((*page_)["NeverTo"]), c.shown);
+    EXPECT_EQ(StoredRule(rules::kNeverToValue), c.stored);
+  }
+}
+
 TEST_F(RulesKeyboard, AccessKeysOfThePageWhileTheFocusIsOnTheDialog) {
   SetFocus(GetDlgItem(dialog_.Handle(), IDCANCEL));
   Press({VK_MENU, 'M'});
