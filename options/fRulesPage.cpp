@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <iterator>
 
+#include "never_to.h"
 #include "send_rules.h"
 #include "settings.h"
 #include "win/com_error.h"
@@ -27,6 +29,16 @@ void SetChecked(HWND list, int index, bool checked) {
 bool IsReady(const std::string& extension) {
   return std::any_of(std::begin(rules::kReadyNever), std::end(rules::kReadyNever),
                      [&](const char* ready) { return extension == ready; });
+}
+
+// A list as a field shows it, easier to read than as it is stored.
+std::string Listed(const std::vector<std::string>& entries) {
+  std::string text;
+  for (const std::string& entry : entries) {
+    if (!text.empty()) text += ", ";
+    text += entry;
+  }
+  return text;
 }
 
 }  // namespace
@@ -55,6 +67,7 @@ TRulesPage::TRulesPage(FormOwner& owner, IDispatch& control)
       MinSizeUpDown(Control("MinSizeUpDown")),
       NeverTypes(Control("NeverTypes")),
       MoreTypes(Control("MoreTypes")),
+      NeverTo(Control("NeverTo")),
       Compressed(Control("Compressed")),
       LeftAsTheyCame(Control("LeftAsTheyCame")),
       MegabytesBefore(Control("MegabytesBefore")),
@@ -64,9 +77,11 @@ TRulesPage::TRulesPage(FormOwner& owner, IDispatch& control)
   Connect<TRulesPage>({{MinSaving, EN_CHANGE, &TRulesPage::MinSavingChange},
                        {MinSize, EN_CHANGE, &TRulesPage::MinSizeChange},
                        {MoreTypes, EN_CHANGE, &TRulesPage::NeverTypesChange},
+                       {NeverTo, EN_CHANGE, &TRulesPage::NeverToChange},
                        {MinSaving, EN_KILLFOCUS, &TRulesPage::MinSavingExit},
                        {MinSize, EN_KILLFOCUS, &TRulesPage::MinSizeExit},
                        {MoreTypes, EN_KILLFOCUS, &TRulesPage::MoreTypesExit},
+                       {NeverTo, EN_KILLFOCUS, &TRulesPage::NeverToExit},
                        {Reset, BN_CLICKED, &TRulesPage::ResetClick}});
 }
 
@@ -78,6 +93,7 @@ void TRulesPage::Initialize() {
   ShowPolicy(settings::Read(settings::kMinSaving), {MinSaving, MinSavingUpDown});
   ShowPolicy(settings::Read(settings::kMinSize), {MinSize, MinSizeUpDown});
   ShowPolicy(settings::Read(settings::kNever), {NeverTypes, MoreTypes});
+  ShowPolicy(settings::Read(settings::kNeverTo), {NeverTo});
   SendMessageA(MinSavingUpDown, UDM_SETRANGE32, 0, rules::kMaxMinSaving);
   SendMessageA(MinSizeUpDown, UDM_SETRANGE32, 0, static_cast<LPARAM>(rules::kMaxMinSize));
   SendMessageA(MinSaving, EM_LIMITTEXT, 2, 0);
@@ -95,6 +111,7 @@ void TRulesPage::Initialize() {
     SendMessageA(NeverTypes, LVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&item));
   }
   ShowNever(stored.never);
+  Show(NeverTo, Listed(stored.neverTo));
   ShowStatistics();
 }
 
@@ -102,13 +119,9 @@ void TRulesPage::ShowNever(const std::vector<std::string>& never) {
   Loading loading(*this);
   for (int i = 0; i < static_cast<int>(std::size(rules::kReadyNever)); ++i)
     SetChecked(NeverTypes, i, std::find(never.begin(), never.end(), rules::kReadyNever[i]) != never.end());
-  std::string more;
-  for (const std::string& extension : never) {
-    if (IsReady(extension)) continue;
-    if (!more.empty()) more += ", ";
-    more += extension;
-  }
-  Show(MoreTypes, more);
+  std::vector<std::string> more;
+  std::copy_if(never.begin(), never.end(), std::back_inserter(more), [](const std::string& e) { return !IsReady(e); });
+  Show(MoreTypes, Listed(more));
 }
 
 std::vector<std::string> TRulesPage::NeverShown() const {
@@ -170,6 +183,12 @@ void TRulesPage::NeverTypesChange(HWND) {
 }
 
 void TRulesPage::MoreTypesExit(HWND) { ShowNever(NeverShown()); }
+
+void TRulesPage::NeverToChange(HWND) {
+  Store(settings::kNeverTo, [&] { rules::WriteNeverTo(rules::ParseNeverTo(TextOf(NeverTo))); });
+}
+
+void TRulesPage::NeverToExit(HWND) { Show(NeverTo, Listed(rules::ParseNeverTo(TextOf(NeverTo)))); }
 
 void TRulesPage::ResetClick(HWND) {
   // The counters are the user's own, below HKEY_CURRENT_USER: no rights are asked for.
