@@ -7,6 +7,7 @@
 #include <iterator>
 
 #include "never_to.h"
+#include "rule_list.h"
 #include "send_rules.h"
 #include "settings.h"
 #include "win/com_error.h"
@@ -26,19 +27,12 @@ void SetChecked(HWND list, int index, bool checked) {
   SendMessageA(list, LVM_SETITEMSTATE, index, reinterpret_cast<LPARAM>(&item));
 }
 
+// A field shows a list easier to read than as it is stored.
+constexpr std::string_view kShownSeparator = ", ";
+
 bool IsReady(const std::string& extension) {
   return std::any_of(std::begin(rules::kReadyNever), std::end(rules::kReadyNever),
                      [&](const char* ready) { return extension == ready; });
-}
-
-// A list as a field shows it, easier to read than as it is stored.
-std::string Listed(const std::vector<std::string>& entries) {
-  std::string text;
-  for (const std::string& entry : entries) {
-    if (!text.empty()) text += ", ";
-    text += entry;
-  }
-  return text;
 }
 
 }  // namespace
@@ -111,7 +105,7 @@ void TRulesPage::Initialize() {
     SendMessageA(NeverTypes, LVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&item));
   }
   ShowNever(stored.never);
-  Show(NeverTo, Listed(stored.neverTo));
+  Show(NeverTo, rules::JoinList(stored.neverTo, kShownSeparator));
   ShowStatistics();
 }
 
@@ -121,7 +115,7 @@ void TRulesPage::ShowNever(const std::vector<std::string>& never) {
     SetChecked(NeverTypes, i, std::find(never.begin(), never.end(), rules::kReadyNever[i]) != never.end());
   std::vector<std::string> more;
   std::copy_if(never.begin(), never.end(), std::back_inserter(more), [](const std::string& e) { return !IsReady(e); });
-  Show(MoreTypes, Listed(more));
+  Show(MoreTypes, rules::JoinList(more, kShownSeparator));
 }
 
 std::vector<std::string> TRulesPage::NeverShown() const {
@@ -188,7 +182,7 @@ void TRulesPage::NeverToChange(HWND) {
   Store(settings::kNeverTo, [&] { rules::WriteNeverTo(rules::ParseNeverTo(TextOf(NeverTo))); });
 }
 
-void TRulesPage::NeverToExit(HWND) { Show(NeverTo, Listed(rules::ParseNeverTo(TextOf(NeverTo)))); }
+void TRulesPage::NeverToExit(HWND) { Show(NeverTo, rules::JoinList(rules::ParseNeverTo(TextOf(NeverTo)), kShownSeparator)); }
 
 void TRulesPage::ResetClick(HWND) {
   // The counters are the user's own, below HKEY_CURRENT_USER: no rights are asked for.

@@ -32,10 +32,10 @@ std::vector<std::string> ParseList(std::string_view text, EntryParser parse) {
   return entries;
 }
 
-std::string JoinList(std::span<const std::string> entries) {
+std::string JoinList(std::span<const std::string> entries, std::string_view separator) {
   std::string text;
   for (size_t i = 0; i < entries.size(); ++i) {
-    if (i) text += ',';
+    if (i) text += separator;
     text += entries[i];
   }
   return text;

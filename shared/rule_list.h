@@ -25,7 +25,7 @@ std::string_view TrimBlanks(std::string_view text);
 // typed or stored by hand, leaves the others as they are.
 std::vector<std::string> ParseList(std::string_view text, EntryParser parse);
 
-// The entries joined by commas, as a list is stored.
-std::string JoinList(std::span<const std::string> entries);
+// The entries joined by `separator`; a list is stored joined by commas.
+std::string JoinList(std::span<const std::string> entries, std::string_view separator = ",");
 
 }  // namespace pravel::rules

@@ -14,6 +14,7 @@
 #include "options_dialog.h"
 #include "page_class.h"
 #include "page_fixture.h"
+#include "rule_list.h"
 #include "registry_util.h"
 #include "send_rules.h"
 #include "settings.h"
@@ -291,7 +292,7 @@ TEST_F(LayersInContainers, TheRecipientsGoToTheUsersKeyAsTheSendReadsThem) {
       page.Leave("NeverTo");
       EXPECT_EQ(TextOf(page["NeverTo"]), c.shown);
       EXPECT_EQ(StoredRule(rules::kNeverToValue), c.stored);
-      EXPECT_EQ(rules::JoinNeverTo(rules::ReadSendRules().neverTo), c.stored);
+      EXPECT_EQ(rules::JoinList(rules::ReadSendRules().neverTo), c.stored);
       EXPECT_FALSE(KeyExists(HKEY_LOCAL_MACHINE, settings::kKeyPath));
       EXPECT_EQ(PolicyLine(*page.form), std::nullopt);
     }
