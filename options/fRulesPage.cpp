@@ -182,7 +182,9 @@ void TRulesPage::NeverToChange(HWND) {
   Store(settings::kNeverTo, [&] { rules::WriteNeverTo(rules::ParseNeverTo(TextOf(NeverTo))); });
 }
 
-void TRulesPage::NeverToExit(HWND) { Show(NeverTo, rules::JoinList(rules::ParseNeverTo(TextOf(NeverTo)), kShownSeparator)); }
+void TRulesPage::NeverToExit(HWND) {
+  Show(NeverTo, rules::JoinList(rules::ParseNeverTo(TextOf(NeverTo)), kShownSeparator));
+}
 
 void TRulesPage::ResetClick(HWND) {
   // The counters are the user's own, below HKEY_CURRENT_USER: no rights are asked for.

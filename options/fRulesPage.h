@@ -2,9 +2,9 @@
 // The "Pravel Rules" page of Outlook's options dialog: when a message is
 // worth compressing (the minimum saving, the minimum size, the types never
 // compressed, the recipients never sent an archive) and the space the add-in
-// has saved. It shows the rules in
-// force; every change of a rule is stored as the user's own the moment it is
-// made, and a rule a policy fixes is shown disabled, as on the "Pravel" page.
+// has saved. It shows the rules in force; every change of a rule is stored
+// as the user's own the moment it is made, and a rule a policy fixes is
+// shown disabled, as on the "Pravel" page.
 #include <windows.h>
 
 #include <optional>
