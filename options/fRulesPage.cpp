@@ -4,7 +4,10 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <iterator>
 
+#include "shared/never_to.h"
+#include "shared/rule_list.h"
 #include "shared/send_rules.h"
 #include "shared/settings.h"
 #include "shared/win/com_error.h"
@@ -23,6 +26,9 @@ void SetChecked(HWND list, int index, bool checked) {
   item.state = INDEXTOSTATEIMAGEMASK(checked ? 2 : 1);
   SendMessageA(list, LVM_SETITEMSTATE, index, reinterpret_cast<LPARAM>(&item));
 }
+
+// A field shows a list easier to read than as it is stored.
+constexpr std::string_view kShownSeparator = ", ";
 
 bool IsReady(const std::string& extension) {
   return std::any_of(std::begin(rules::kReadyNever), std::end(rules::kReadyNever),
@@ -55,6 +61,7 @@ TRulesPage::TRulesPage(FormOwner& owner, IDispatch& control)
       MinSizeUpDown(Control("MinSizeUpDown")),
       NeverTypes(Control("NeverTypes")),
       MoreTypes(Control("MoreTypes")),
+      NeverTo(Control("NeverTo")),
       Compressed(Control("Compressed")),
       LeftAsTheyCame(Control("LeftAsTheyCame")),
       MegabytesBefore(Control("MegabytesBefore")),
@@ -64,9 +71,11 @@ TRulesPage::TRulesPage(FormOwner& owner, IDispatch& control)
   Connect<TRulesPage>({{MinSaving, EN_CHANGE, &TRulesPage::MinSavingChange},
                        {MinSize, EN_CHANGE, &TRulesPage::MinSizeChange},
                        {MoreTypes, EN_CHANGE, &TRulesPage::NeverTypesChange},
+                       {NeverTo, EN_CHANGE, &TRulesPage::NeverToChange},
                        {MinSaving, EN_KILLFOCUS, &TRulesPage::MinSavingExit},
                        {MinSize, EN_KILLFOCUS, &TRulesPage::MinSizeExit},
                        {MoreTypes, EN_KILLFOCUS, &TRulesPage::MoreTypesExit},
+                       {NeverTo, EN_KILLFOCUS, &TRulesPage::NeverToExit},
                        {Reset, BN_CLICKED, &TRulesPage::ResetClick}});
 }
 
@@ -78,6 +87,7 @@ void TRulesPage::Initialize() {
   ShowPolicy(settings::Read(settings::kMinSaving), {MinSaving, MinSavingUpDown});
   ShowPolicy(settings::Read(settings::kMinSize), {MinSize, MinSizeUpDown});
   ShowPolicy(settings::Read(settings::kNever), {NeverTypes, MoreTypes});
+  ShowPolicy(settings::Read(settings::kNeverTo), {NeverTo});
   SendMessageA(MinSavingUpDown, UDM_SETRANGE32, 0, rules::kMaxMinSaving);
   SendMessageA(MinSizeUpDown, UDM_SETRANGE32, 0, static_cast<LPARAM>(rules::kMaxMinSize));
   SendMessageA(MinSaving, EM_LIMITTEXT, 2, 0);
@@ -95,6 +105,7 @@ void TRulesPage::Initialize() {
     SendMessageA(NeverTypes, LVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&item));
   }
   ShowNever(stored.never);
+  Show(NeverTo, rules::JoinList(stored.neverTo, kShownSeparator));
   ShowStatistics();
 }
 
@@ -102,13 +113,9 @@ void TRulesPage::ShowNever(const std::vector<std::string>& never) {
   Loading loading(*this);
   for (int i = 0; i < static_cast<int>(std::size(rules::kReadyNever)); ++i)
     SetChecked(NeverTypes, i, std::find(never.begin(), never.end(), rules::kReadyNever[i]) != never.end());
-  std::string more;
-  for (const std::string& extension : never) {
-    if (IsReady(extension)) continue;
-    if (!more.empty()) more += ", ";
-    more += extension;
-  }
-  Show(MoreTypes, more);
+  std::vector<std::string> more;
+  std::copy_if(never.begin(), never.end(), std::back_inserter(more), [](const std::string& e) { return !IsReady(e); });
+  Show(MoreTypes, rules::JoinList(more, kShownSeparator));
 }
 
 std::vector<std::string> TRulesPage::NeverShown() const {
@@ -170,6 +177,14 @@ void TRulesPage::NeverTypesChange(HWND) {
 }
 
 void TRulesPage::MoreTypesExit(HWND) { ShowNever(NeverShown()); }
+
+void TRulesPage::NeverToChange(HWND) {
+  Store(settings::kNeverTo, [&] { rules::WriteNeverTo(rules::ParseNeverTo(TextOf(NeverTo))); });
+}
+
+void TRulesPage::NeverToExit(HWND) {
+  Show(NeverTo, rules::JoinList(rules::ParseNeverTo(TextOf(NeverTo)), kShownSeparator));
+}
 
 void TRulesPage::ResetClick(HWND) {
   // The counters are the user's own, below HKEY_CURRENT_USER: no rights are asked for.

@@ -1,9 +1,10 @@
 #pragma once
 // The "Pravel Rules" page of Outlook's options dialog: when a message is
 // worth compressing (the minimum saving, the minimum size, the types never
-// compressed) and the space the add-in has saved. It shows the rules in
-// force; every change of a rule is stored as the user's own the moment it is
-// made, and a rule a policy fixes is shown disabled, as on the "Pravel" page.
+// compressed, the recipients never sent an archive) and the space the add-in
+// has saved. It shows the rules in force; every change of a rule is stored
+// as the user's own the moment it is made, and a rule a policy fixes is
+// shown disabled, as on the "Pravel" page.
 #include <windows.h>
 
 #include <optional>
@@ -47,6 +48,10 @@ class TRulesPage final : public PageForm, public PageInterfaces<IRulesPage, IID_
   void NeverTypesChange(HWND sender);
   // The field for more types, when left, shows the list as the send reads it.
   void MoreTypesExit(HWND sender);
+  // The recipients' field is stored as the send reads it whenever it
+  // changes, and shown so when left.
+  void NeverToChange(HWND sender);
+  void NeverToExit(HWND sender);
   void ResetClick(HWND sender);
 
   // The never list as the controls show it: the ticked ready types in their
@@ -68,6 +73,7 @@ class TRulesPage final : public PageForm, public PageInterfaces<IRulesPage, IID_
   HWND MinSizeUpDown;
   HWND NeverTypes;
   HWND MoreTypes;
+  HWND NeverTo;
   HWND Compressed;
   HWND LeftAsTheyCame;
   HWND MegabytesBefore;

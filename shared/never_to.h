@@ -20,8 +20,6 @@ namespace pravel::rules {
 std::optional<std::string> ParseNeverToEntry(std::string_view text);
 // The entries of the list, in their order, each once.
 std::vector<std::string> ParseNeverTo(std::string_view text);
-// The entries joined by commas, as the list is stored.
-std::string JoinNeverTo(std::span<const std::string> entries);
 
 // Whether a recipient's SMTP address is one that an entry names.
 bool NeverToMatches(std::span<const std::string> entries, std::wstring_view address);

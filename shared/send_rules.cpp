@@ -4,21 +4,11 @@
 
 #include "shared/never_to.h"
 #include "shared/path.h"
+#include "shared/rule_list.h"
 #include "shared/win/text.h"
 #include "shared/settings.h"
 
 namespace pravel::rules {
-namespace {
-
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
-
-// What ends an entry of the never list: a comma, a semicolon, a blank or
-// another control character, and a double quote, which comma text puts
-// around an entry holding a blank.
-bool Separates(char c) { return static_cast<unsigned char>(c) <= 0x20 || c == ',' || c == ';' || c == '"'; }
-
-}  // namespace
-
 std::optional<uint64_t> ParseDigits(std::string_view text) {
   if (text.empty()) return std::nullopt;
   uint64_t n = 0;
@@ -43,29 +33,16 @@ std::optional<uint32_t> ParseMinSize(std::string_view text) {
 }
 
 std::optional<std::string> ParseExtension(std::string_view text) {
-  while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
-  while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
+  text = TrimBlanks(text);
   if (!text.empty() && text.front() == '.') text.remove_prefix(1);
   if (text.empty()) return std::nullopt;
   for (char c : text) {
-    if (Separates(c) || std::string_view(".\\/:*?<>|").find(c) != std::string_view::npos) return std::nullopt;
+    if (SeparatesEntries(c) || std::string_view(".\\/:*?<>|").find(c) != std::string_view::npos) return std::nullopt;
   }
   return LowerAscii(text);
 }
 
-std::vector<std::string> ParseNever(std::string_view text) {
-  std::vector<std::string> never;
-  for (size_t start = 0; start < text.size();) {
-    size_t end = start;
-    while (end < text.size() && !Separates(text[end])) ++end;
-    // What is no extension, typed or stored by hand, leaves the others as they are.
-    if (auto extension = ParseExtension(text.substr(start, end - start));
-        extension && std::find(never.begin(), never.end(), *extension) == never.end())
-      never.push_back(std::move(*extension));
-    start = end + 1;
-  }
-  return never;
-}
+std::vector<std::string> ParseNever(std::string_view text) { return ParseList(text, &ParseExtension); }
 
 SendRules ReadSendRules() {
   SendRules rules;
@@ -86,15 +63,8 @@ void WriteMinSaving(int percent) { settings::WriteUser(settings::kMinSaving, std
 
 void WriteMinSize(uint32_t kilobytes) { settings::WriteUser(settings::kMinSize, std::to_string(kilobytes)); }
 
-void WriteNever(std::span<const std::string> extensions) {
-  std::string text;
-  for (size_t i = 0; i < extensions.size(); ++i) {
-    if (i) text += ',';
-    text += extensions[i];
-  }
-  settings::WriteUser(settings::kNever, text);
-}
+void WriteNever(std::span<const std::string> extensions) { settings::WriteUser(settings::kNever, JoinList(extensions)); }
 
-void WriteNeverTo(std::span<const std::string> entries) { settings::WriteUser(settings::kNeverTo, JoinNeverTo(entries)); }
+void WriteNeverTo(std::span<const std::string> entries) { settings::WriteUser(settings::kNeverTo, JoinList(entries)); }
 
 }  // namespace pravel::rules

@@ -233,10 +233,10 @@ bool SetRulesOnThePage(Outlook& outlook, const std::string& minSize, const std::
       TabCtrl_SetCurSel(tabs, 1);
       NMHDR change{tabs, static_cast<UINT_PTR>(standin::OptionsDialog::kTabsId), static_cast<UINT>(TCN_SELCHANGE)};
       SendMessageA(dialog, WM_NOTIFY, change.idFrom, reinterpret_cast<LPARAM>(&change));
-      // The page's number fields and the field for more types, in that order.
+      // The page's number fields, the field for more types and the recipients' field, in that order.
       const std::vector<HWND> edits = Descendants(dialog, "Edit");
       const std::vector<HWND> lists = Descendants(dialog, "SysListView32");
-      if (edits.size() == 3 && lists.size() == 1) {
+      if (edits.size() == 4 && lists.size() == 1) {
         shown = true;
         SendMessageA(edits[1], WM_SETTEXT, 0, reinterpret_cast<LPARAM>(minSize.c_str()));
         const int n = static_cast<int>(SendMessageA(lists[0], LVM_GETITEMCOUNT, 0, 0));

@@ -156,5 +156,52 @@ TEST(AtlHost, TypingIntoTheRulesPage) {
   DeleteSettings();
 }
 
+TEST(AtlHost, TypingRecipientsIntoTheRulesPage) {
+  struct Case {
+    const char* typed;
+    const char* stored;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {"Ann@Example.com; .example.org", "ann@example.com,.example.org", "ann@example.com, .example.org"},
+      {"bob @ @example.net,a@b@c", "@example.net", "@example.net"},
+  };
+  SetSettings("ZIP", "yes");
+  RegisteredRulesPageClass registered;
+  AtlHostWindow atl;
+  ASSERT_TRUE(atl.Loaded());
+  ASSERT_TRUE(atl.Init());
+  HWND host = atl.Host(L"PvOutlook.RulesPage");
+  ASSERT_NE(host, nullptr);
+  PumpMessages(100);
+  {
+    ComPtr<IUnknown> control;
+    ASSERT_EQ(atl.getControl(host, control.Put()), S_OK);
+    HWND form = nullptr;
+    ASSERT_EQ(ComPtr<IOleWindow>::Query(control.Get())->GetWindow(&form), S_OK);
+    auto* page = TRulesPage::FromWindow(form);
+    ASSERT_NE(page, nullptr);
+    HWND recipients = page->Control("NeverTo");
+    SetForegroundWindow(atl.top);
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.typed);
+      // Clicked into, the field's text selected, and left by a click on another control.
+      SetFocus(recipients);
+      SendMessageA(recipients, EM_SETSEL, 0, -1);
+      SendText(c.typed);
+      PumpMessages(100);
+      EXPECT_EQ(TextOf(recipients), c.typed);
+      EXPECT_EQ(StoredRule(rules::kNeverToValue), c.stored);
+      SetFocus(page->Control("Reset"));
+      PumpMessages(50);
+      EXPECT_EQ(TextOf(recipients), c.shown);
+      EXPECT_EQ(StoredRule(rules::kNeverToValue), c.stored);
+    }
+  }
+  atl.Close();
+  PumpMessages(100);
+  DeleteSettings();
+}
+
 }  // namespace
 }  // namespace pravel::test

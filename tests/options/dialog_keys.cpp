@@ -38,6 +38,17 @@ void SendKeys(std::initializer_list<WORD> keys) {
   SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
 }
 
+void SendText(std::string_view text) {
+  for (char c : text) {
+    const SHORT key = VkKeyScanA(c);
+    const WORD vk = LOBYTE(key);
+    if (HIBYTE(key) & 1)
+      SendKeys({VK_SHIFT, vk});
+    else
+      SendKeys({vk});
+  }
+}
+
 void PressKeys(standin::OptionsDialog& dialog, std::initializer_list<WORD> keys) {
   SendKeys(keys);
   PumpDialog(dialog);

@@ -10,9 +10,11 @@
 
 #include "tests/options/atl_host.h"
 #include "tests/support/message_box_watcher.h"
+#include "shared/never_to.h"
 #include "standin/options_dialog.h"
 #include "tests/options/page_class.h"
 #include "tests/options/page_fixture.h"
+#include "shared/rule_list.h"
 #include "tests/support/registry_util.h"
 #include "shared/send_rules.h"
 #include "shared/settings.h"
@@ -253,6 +255,118 @@ TEST_F(LayersInContainers, TheControlsShowTheValueInForce) {
       EXPECT_EQ(Enabled(page["MinSaving"]), !c.fixed);
       EXPECT_EQ(Enabled(page["NeverTypes"]), !c.fixed);
       EXPECT_EQ(PolicyLine(*page.form).has_value(), c.fixed);
+    }
+  }
+  EXPECT_TRUE(refusals_.Boxes().empty());
+}
+
+// The recipients' field, typed as a whole and then left: what the send will
+// read, stored in the user's key as it is typed and shown once left.
+TEST_F(LayersInContainers, TheRecipientsGoToTheUsersKeyAsTheSendReadsThem) {
+  struct Case {
+    const char* typed;
+    const char* stored;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {"ann@example.com", "ann@example.com", "ann@example.com"},
+      {"Ann@Example.COM; @Example.org  .example.NET", "ann@example.com,@example.org,.example.net",
+       "ann@example.com, @example.org, .example.net"},
+      {"bob, @, .a..b, a@b@c, <carl@example.com>, ANN@example.com, ann@example.com", "ann@example.com",
+       "ann@example.com"},
+      {"", "", ""},
+  };
+  for (Container container : kContainers) {
+    SCOPED_TRACE(NameOf(container));
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.typed);
+      DeleteSettings();
+      VolatileKeyGuard machine(HKEY_LOCAL_MACHINE, kSettingsParentPath);
+      SetString(HKEY_CURRENT_USER, settings::kKeyPath, rules::kNeverToValue, "dora@example.com");
+      Hosted hosted(container, Which::kRules);
+      RulesPageUnderTest page(hosted.form);
+      EXPECT_EQ(TextOf(page["NeverTo"]), "dora@example.com");
+      page.Type("NeverTo", c.typed);
+      EXPECT_EQ(StoredRule(rules::kNeverToValue), c.stored);
+      EXPECT_EQ(TextOf(page["NeverTo"]), c.typed);
+      page.Leave("NeverTo");
+      EXPECT_EQ(TextOf(page["NeverTo"]), c.shown);
+      EXPECT_EQ(StoredRule(rules::kNeverToValue), c.stored);
+      EXPECT_EQ(rules::JoinList(rules::ReadSendRules().neverTo), c.stored);
+      EXPECT_FALSE(KeyExists(HKEY_LOCAL_MACHINE, settings::kKeyPath));
+      EXPECT_EQ(PolicyLine(*page.form), std::nullopt);
+    }
+  }
+  EXPECT_TRUE(refusals_.Boxes().empty());
+}
+
+TEST_F(LayersInContainers, RecipientsAPolicyFixesAreShownDisabledWithTheLineAndNeverWritten) {
+  struct Case {
+    const char* what;
+    Layers neverTo;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {"the machine's policy", {.machinePolicy = Text("Ann@Example.com;.example.org"), .user = Text("bob@example.net")},
+       "ann@example.com, .example.org"},
+      {"the user's empty policy", {.userPolicy = Text(""), .user = Text("bob@example.net")}, ""},
+  };
+  for (Container container : kContainers) {
+    SCOPED_TRACE(NameOf(container));
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.what);
+      DeleteSettings();
+      StoreLayers(rules::kNeverToValue, c.neverTo);
+      Hosted hosted(container, Which::kRules);
+      RulesPageUnderTest page(hosted.form);
+      EXPECT_EQ(TextOf(page["NeverTo"]), c.shown);
+      EXPECT_FALSE(Enabled(page["NeverTo"]));
+      for (const char* open : {"MinSaving", "MinSize", "NeverTypes", "MoreTypes", "Reset"})
+        EXPECT_TRUE(Enabled(page[open])) << open;
+      EXPECT_EQ(PolicyLine(*page.form), "Set by your administrator.");
+      page.Type("NeverTo", "carl@example.com");
+      page.Leave("NeverTo");
+      EXPECT_EQ(StoredRule(rules::kNeverToValue), "bob@example.net");
+      EXPECT_EQ(Machine(rules::kNeverToValue), std::nullopt);
+    }
+  }
+  EXPECT_TRUE(refusals_.Boxes().empty());
+}
+
+TEST_F(LayersInContainers, TheRecipientsFieldShowsTheListInForce) {
+  struct Case {
+    const char* what;
+    Layers neverTo;
+    const char* shown;
+    bool fixed;
+  };
+  const Case cases[] = {
+      {"in no layer", {}, "", false},
+      {"the machine's only", {.machine = Text("@example.org")}, "@example.org", false},
+      {"the user's over the machine's", {.user = Text("ann@example.com"), .machine = Text("@example.org")},
+       "ann@example.com", false},
+      {"the user's empty list over the machine's", {.user = Text(""), .machine = Text("@example.org")}, "", false},
+      {"as the send reads it", {.user = Text("ANN@example.com;bob .Example.org,,a@b@c")},
+       "ann@example.com, .example.org", false},
+      {"the policy over the user's over the machine's",
+       {.userPolicy = Text(".example.net"), .user = Text("ann@example.com"), .machine = Text("@example.org")},
+       ".example.net", true},
+      {"numbers pass to the next layer",
+       {.machinePolicy = kNumber, .userPolicy = kNumber, .machine = Text("@example.org")}, "@example.org", false},
+  };
+  for (Container container : kContainers) {
+    SCOPED_TRACE(NameOf(container));
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.what);
+      DeleteSettings();
+      StoreLayers(rules::kNeverToValue, c.neverTo);
+      Hosted hosted(container, Which::kRules);
+      RulesPageUnderTest page(hosted.form);
+      EXPECT_EQ(TextOf(page["NeverTo"]), c.shown);
+      EXPECT_EQ(Enabled(page["NeverTo"]), !c.fixed);
+      EXPECT_EQ(PolicyLine(*page.form).has_value(), c.fixed);
+      // Opening writes nothing.
+      EXPECT_EQ(StoredRule(rules::kNeverToValue), c.neverTo.user.text);
     }
   }
   EXPECT_TRUE(refusals_.Boxes().empty());

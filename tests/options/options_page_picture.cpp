@@ -44,6 +44,7 @@ int main(int argc, char** argv) {
       pravel::rules::WriteMinSaving(10);
       pravel::rules::WriteMinSize(4);
       pravel::rules::WriteNever(std::vector<std::string>{"jpg", "png", "zip", "mp4", "iso"});
+      pravel::rules::WriteNeverTo(std::vector<std::string>{"ann@example.com", ".example.org"});
     }
     if (policy) {
       pravel::registry::Key fixed = pravel::registry::Key::Create(

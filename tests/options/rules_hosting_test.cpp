@@ -92,7 +92,7 @@ class RulesKeyboard : public RulesInOptionsDialog {
 
   std::string Focus() const {
     HWND focus = GetFocus();
-    for (const char* name : {"MinSaving", "MinSize", "NeverTypes", "MoreTypes", "Reset"})
+    for (const char* name : {"MinSaving", "MinSize", "NeverTypes", "MoreTypes", "NeverTo", "Reset"})
       if (focus == (*page_)[name]) return name;
     if (focus == GetDlgItem(dialog_.Handle(), OptionsDialog::kTabsId)) return "tabs";
     return TextOf(focus);
@@ -105,11 +105,12 @@ class RulesKeyboard : public RulesInOptionsDialog {
 TEST_F(RulesKeyboard, TabMovesThroughThePageInItsTabOrderAndOn) {
   ASSERT_EQ(Focus(), "MinSaving");
   Lines forward;
-  for (int i = 0; i < 8; ++i) {
+  for (int i = 0; i < 9; ++i) {
     Press({VK_TAB});
     forward.push_back(Focus());
   }
-  EXPECT_EQ(forward, (Lines{"MinSize", "NeverTypes", "MoreTypes", "Reset", "tabs", "OK", "Cancel", "MinSaving"}));
+  EXPECT_EQ(forward,
+            (Lines{"MinSize", "NeverTypes", "MoreTypes", "NeverTo", "Reset", "tabs", "OK", "Cancel", "MinSaving"}));
   Press({VK_SHIFT, VK_TAB});
   EXPECT_EQ(Focus(), "Cancel");
 }
@@ -185,10 +186,36 @@ TEST_F(RulesKeyboard, MoreTypesTypedWithDotsSemicolonsAndBlanks) {
   EXPECT_EQ(StoredRule(rules::kNeverValue), "jpg,tif,iso");
   // Left: the list as the send reads it.
   Press({VK_TAB});
-  ASSERT_EQ(Focus(), "Reset");
+  ASSERT_EQ(Focus(), "NeverTo");
   EXPECT_EQ(TextOf((*page_)["MoreTypes"]), "tif, iso");
   EXPECT_EQ(page_->Ticked(), (Lines{"jpg"}));
   EXPECT_EQ(rules::ReadSendRules().never, (Lines{"jpg", "tif", "iso"}));
+}
+
+TEST_F(RulesKeyboard, RecipientsTypedAreStoredAsTheSendReadsThemAndShownSoWhenLeft) {
+  struct Case {
+    const char* typed;
+    const char* stored;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {"Ann@Example.com; @example.org", "ann@example.com,@example.org", "ann@example.com, @example.org"},
+      {"bob .Example.net a@b@c", ".example.net", ".example.net"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    Press({VK_MENU, 'C'});
+    ASSERT_EQ(Focus(), "NeverTo");
+    // The field's text is selected on arrival, so typing replaces it.
+    SendText(c.typed);
+    Pump();
+    EXPECT_EQ(TextOf((*page_)["NeverTo"]), c.typed);
+    EXPECT_EQ(StoredRule(rules::kNeverToValue), c.stored);
+    Press({VK_TAB});
+    ASSERT_EQ(Focus(), "Reset");
+    EXPECT_EQ(TextOf((*page_)["NeverTo"]), c.shown);
+    EXPECT_EQ(StoredRule(rules::kNeverToValue), c.stored);
+  }
 }
 
 TEST_F(RulesKeyboard, AccessKeysOfThePageWhileTheFocusIsOnTheDialog) {

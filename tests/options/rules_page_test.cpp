@@ -46,23 +46,25 @@ const Expected kControls[] = {
     {"Label7", "Static", 8, 120, 87, 13, "Never Compress"},
     {"Bevel2", "Static", 104, 125, 289, 9, ""},
     {"Label8", "Static", 56, 136, 145, 13, "&Types:"},
-    {"NeverTypes", "SysListView32", 56, 152, 145, 89, ""},
+    {"NeverTypes", "SysListView32", 56, 152, 145, 73, ""},
     {"Label9", "Static", 216, 136, 177, 13, "&More types, separated by commas:"},
     {"MoreTypes", "Edit", 216, 152, 177, 21, nullptr},
-    {"Label10", "Static", 216, 184, 177, 57,
+    {"Label10", "Static", 216, 180, 177, 45,
      "Attachments of these types stay on the message as they are, like archives of the chosen type."},
-    {"SpaceSavedGroup", "Button", 8, 248, 385, 117, "Space saved"},
-    {"Label11", "Static", 24, 268, 150, 13, "Messages compressed:"},
-    {"Compressed", "Static", 184, 268, 97, 13, nullptr},
-    {"Label12", "Static", 24, 286, 150, 13, "Messages left as they came:"},
-    {"LeftAsTheyCame", "Static", 184, 286, 97, 13, nullptr},
-    {"Label13", "Static", 24, 304, 150, 13, "Megabytes before:"},
-    {"MegabytesBefore", "Static", 184, 304, 97, 13, nullptr},
-    {"Label14", "Static", 24, 322, 150, 13, "Megabytes after:"},
-    {"MegabytesAfter", "Static", 184, 322, 97, 13, nullptr},
-    {"Label15", "Static", 24, 340, 150, 13, "Share saved:"},
-    {"ShareSaved", "Static", 184, 340, 97, 13, nullptr},
-    {"Reset", "Button", 296, 328, 81, 25, "&Reset"},
+    {"Label16", "Static", 56, 232, 337, 13, "Never compress for these re&cipients:"},
+    {"NeverTo", "Edit", 56, 248, 337, 21, nullptr},
+    {"SpaceSavedGroup", "Button", 8, 274, 385, 100, "Space saved"},
+    {"Label11", "Static", 24, 290, 150, 13, "Messages compressed:"},
+    {"Compressed", "Static", 184, 290, 97, 13, nullptr},
+    {"Label12", "Static", 24, 306, 150, 13, "Messages left as they came:"},
+    {"LeftAsTheyCame", "Static", 184, 306, 97, 13, nullptr},
+    {"Label13", "Static", 24, 322, 150, 13, "Megabytes before:"},
+    {"MegabytesBefore", "Static", 184, 322, 97, 13, nullptr},
+    {"Label14", "Static", 24, 338, 150, 13, "Megabytes after:"},
+    {"MegabytesAfter", "Static", 184, 338, 97, 13, nullptr},
+    {"Label15", "Static", 24, 354, 150, 13, "Share saved:"},
+    {"ShareSaved", "Static", 184, 354, 97, 13, nullptr},
+    {"Reset", "Button", 296, 338, 81, 25, "&Reset"},
 };
 
 class RulesPage : public testing::Test {
@@ -116,6 +118,7 @@ TEST_F(RulesPage, EveryControlIsAtItsRectangleInTahomaEightPoints) {
   EXPECT_TRUE(GetWindowLongA(page["MinSaving"], GWL_STYLE) & ES_NUMBER);
   EXPECT_TRUE(GetWindowLongA(page["MinSize"], GWL_STYLE) & ES_NUMBER);
   EXPECT_FALSE(GetWindowLongA(page["MoreTypes"], GWL_STYLE) & ES_NUMBER);
+  EXPECT_FALSE(GetWindowLongA(page["NeverTo"], GWL_STYLE) & ES_NUMBER);
   EXPECT_EQ(reinterpret_cast<HWND>(SendMessageA(page["MinSavingUpDown"], UDM_GETBUDDY, 0, 0)), page["MinSaving"]);
   EXPECT_EQ(reinterpret_cast<HWND>(SendMessageA(page["MinSizeUpDown"], UDM_GETBUDDY, 0, 0)), page["MinSize"]);
   INT low = -1, high = -1;
@@ -128,26 +131,27 @@ TEST_F(RulesPage, EveryControlIsAtItsRectangleInTahomaEightPoints) {
 TEST_F(RulesPage, TabOrderAndLabelsThatLeadToTheirFields) {
   RulesPageUnderTest page;
   Names order;
-  const char* names[] = {"MinSaving", "MinSize", "NeverTypes", "MoreTypes", "Reset"};
+  const char* names[] = {"MinSaving", "MinSize", "NeverTypes", "MoreTypes", "NeverTo", "Reset"};
   auto nameOf = [&](HWND w) -> std::string {
     for (const char* n : names)
       if (page[n] == w) return n;
     return TextOf(w);
   };
   HWND w = page["MinSaving"];
-  for (int i = 0; i < 6; ++i) {
+  for (int i = 0; i < 7; ++i) {
     order.push_back(nameOf(w));
     w = GetNextDlgTabItem(page.window, w, FALSE);
   }
-  EXPECT_EQ(order, (Names{"MinSaving", "MinSize", "NeverTypes", "MoreTypes", "Reset", "MinSaving"}));
+  EXPECT_EQ(order, (Names{"MinSaving", "MinSize", "NeverTypes", "MoreTypes", "NeverTo", "Reset", "MinSaving"}));
   // Each label with an access key comes right before its field, where the
   // dialog manager moves the focus from it.
   const std::pair<const char*, const char*> labels[] = {
-      {"Label3", "MinSaving"}, {"Label5", "MinSize"}, {"Label8", "NeverTypes"}, {"Label9", "MoreTypes"}};
+      {"Label3", "MinSaving"}, {"Label5", "MinSize"}, {"Label8", "NeverTypes"}, {"Label9", "MoreTypes"},
+      {"Label16", "NeverTo"}};
   for (const auto& [label, field] : labels) EXPECT_EQ(GetWindow(page[label], GW_HWNDNEXT), page[field]) << label;
   auto keys = page.form->AccessKeys();
   std::sort(keys.begin(), keys.end());
-  EXPECT_EQ(std::string(keys.begin(), keys.end()), "mrstz");
+  EXPECT_EQ(std::string(keys.begin(), keys.end()), "cmrstz");
 }
 
 TEST_F(RulesPage, ShowsTheStoredRulesAndWritesNothingOnOpening) {

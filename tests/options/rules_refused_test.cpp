@@ -77,6 +77,20 @@ TEST_F(RefusedRulesPage, EveryChangeTheUsersKeyRefusesIsRefusedAndTheControlsKee
   EXPECT_EQ(page.Ticked(), (std::vector<std::string>{"pdf"}));
 }
 
+TEST_F(RefusedRulesPage, RecipientsTheUsersKeyRefusesAreRefusedAndTheFieldKeepsThem) {
+  VolatileKeyGuard refused(HKEY_CURRENT_USER, kSettingsParentPath);
+  RulesPageUnderTest page;
+  page.Type("NeverTo", "Ann@Example.com; bob");
+  ASSERT_EQ(boxes_.Texts(), (std::vector<std::string>{kRefusal}));
+  EXPECT_EQ(boxes_.Boxes().front().owner, GetAncestor(page.window, GA_ROOT));
+  EXPECT_FALSE(KeyExists(HKEY_CURRENT_USER, settings::kKeyPath));
+  EXPECT_EQ(Machine(rules::kNeverToValue), std::nullopt);
+  page.Leave("NeverTo");
+  EXPECT_EQ(TextOf(page["NeverTo"]), "ann@example.com");
+  EXPECT_EQ(boxes_.Boxes().size(), 1u);
+  EXPECT_EQ(Machine(rules::kNeverToValue), std::nullopt);
+}
+
 TEST_F(RefusedRulesPage, TheStatisticsAreTheUsersOwnToReset) {
   VolatileKeyGuard refused(HKEY_CURRENT_USER, kSettingsParentPath);
   statistics::AddLeftAsItCame();

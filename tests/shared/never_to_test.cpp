@@ -1,6 +1,7 @@
 // The "neverto" list as the page and the send read it, and which recipients'
 // addresses it names.
 #include "shared/never_to.h"
+#include "shared/rule_list.h"
 
 #include <gtest/gtest.h>
 
@@ -67,9 +68,9 @@ TEST(NeverTo, OneEntryAsTypedIsTrimmedOrRefused) {
 }
 
 TEST(NeverTo, IsStoredJoinedByCommas) {
-  EXPECT_EQ(rules::JoinNeverTo(Entries{}), "");
-  EXPECT_EQ(rules::JoinNeverTo(Entries{"ann@example.com"}), "ann@example.com");
-  EXPECT_EQ(rules::JoinNeverTo(Entries{"ann@example.com", "@example.org", ".example.net"}),
+  EXPECT_EQ(rules::JoinList(Entries{}), "");
+  EXPECT_EQ(rules::JoinList(Entries{"ann@example.com"}), "ann@example.com");
+  EXPECT_EQ(rules::JoinList(Entries{"ann@example.com", "@example.org", ".example.net"}),
             "ann@example.com,@example.org,.example.net");
 }
 
