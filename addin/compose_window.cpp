@@ -1,7 +1,7 @@
 #include "addin/compose_window.h"
 
-#include "hostapi/Outlook_TLB.h"
 #include "addin/message_choice.h"
+#include "hostapi/Outlook_TLB.h"
 #include "shared/win/trace.h"
 
 namespace pravel {

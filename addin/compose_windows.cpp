@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <string>
 
-#include "hostapi/Outlook_TLB.h"
 #include "addin/event_arguments.h"
+#include "hostapi/Outlook_TLB.h"
 #include "shared/win/dispatch.h"
 #include "shared/win/trace.h"
 

@@ -1,7 +1,7 @@
 #include "addin/compress_button.h"
 
-#include "hostapi/Office_TLB.h"
 #include "addin/compose_ribbon.h"
+#include "hostapi/Office_TLB.h"
 #include "shared/win/com_error.h"
 #include "shared/win/dispatch.h"
 #include "shared/win/trace.h"

@@ -4,11 +4,11 @@
 
 #include "addin/item_access.h"
 #include "addin/send_texts.h"
+#include "addin/work_folder.h"
 #include "shared/settings.h"
 #include "shared/win/ansi.h"
 #include "shared/win/com_error.h"
 #include "shared/win/handles.h"
-#include "addin/work_folder.h"
 
 namespace pravel {
 namespace {

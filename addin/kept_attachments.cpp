@@ -2,8 +2,8 @@
 
 #include <windows.h>
 
-#include "hostapi/Outlook_TLB.h"
 #include "addin/item_access.h"
+#include "hostapi/Outlook_TLB.h"
 
 namespace pravel {
 namespace {

@@ -1,9 +1,9 @@
 #include "addin/pravel.h"
 
-#include "hostapi/OstrelAPI.h"
 #include "addin/options_page_registration.h"
 #include "addin/send_handler.h"
 #include "addin/toggle_picture.h"
+#include "hostapi/OstrelAPI.h"
 #include "shared/win/boundary.h"
 #include "shared/win/com_error.h"
 #include "shared/win/own_type_library.h"

@@ -14,11 +14,11 @@
 
 #include <memory>
 
-#include "hostapi/AddInDesignerObjects_TLB.h"
 #include "PvOutlook_TLB.h"
 #include "addin/compose_windows.h"
 #include "addin/ribbon_extensibility.h"
 #include "addin/uOutlookEvents.h"
+#include "hostapi/AddInDesignerObjects_TLB.h"
 #include "shared/win/com_object.h"
 #include "shared/win/com_ptr.h"
 #include "shared/win/variant.h"

@@ -7,8 +7,6 @@
 #include <utility>
 #include <vector>
 
-#include "hostapi/OstrelAPI.h"
-#include "hostapi/Outlook_TLB.h"
 #include "addin/archive_type.h"
 #include "addin/extraction_note.h"
 #include "addin/item_access.h"
@@ -16,8 +14,12 @@
 #include "addin/recipients_rule.h"
 #include "addin/safe_file_name.h"
 #include "addin/send_rule_decisions.h"
-#include "shared/send_rules.h"
 #include "addin/send_texts.h"
+#include "addin/work_copy.h"
+#include "addin/work_folder.h"
+#include "hostapi/OstrelAPI.h"
+#include "hostapi/Outlook_TLB.h"
+#include "shared/send_rules.h"
 #include "shared/settings.h"
 #include "shared/statistics.h"
 #include "shared/text/comma_text.h"
@@ -25,10 +27,8 @@
 #include "shared/win/com_error.h"
 #include "shared/win/long_path.h"
 #include "shared/win/text.h"
-#include "shared/win/utf8.h"
 #include "shared/win/trace.h"
-#include "addin/work_copy.h"
-#include "addin/work_folder.h"
+#include "shared/win/utf8.h"
 
 namespace pravel {
 namespace {

@@ -9,8 +9,8 @@
 #include <cstdint>
 #include <functional>
 
-#include "hostapi/Outlook_TLB.h"
 #include "addin/event_sink.h"
+#include "hostapi/Outlook_TLB.h"
 #include "shared/win/com_ptr.h"
 
 namespace pravel {

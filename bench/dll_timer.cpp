@@ -18,8 +18,8 @@
 #include <string>
 #include <vector>
 
-#include "hostapi/OstrelAPI.h"
 #include "bench/process_times.h"
+#include "hostapi/OstrelAPI.h"
 #include "shared/text/comma_text.h"
 #include "shared/win/handles.h"
 

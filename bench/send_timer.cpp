@@ -18,12 +18,12 @@
 #include <string>
 #include <vector>
 
+#include "addin/send_handler.h"
 #include "hostapi/OstrelAPI.h"
 #include "shared/list_files.h"
-#include "standin/mail_item.h"
-#include "addin/send_handler.h"
 #include "shared/settings.h"
 #include "shared/text/comma_text.h"
+#include "standin/mail_item.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 // disabled.
 #include <windows.h>
 
-#include "hostapi/Outlook_TLB.h"
 #include "PvOutlook_TLB.h"
+#include "hostapi/Outlook_TLB.h"
 #include "options/page_form.h"
 
 namespace pravel {

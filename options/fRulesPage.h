@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "hostapi/Outlook_TLB.h"
 #include "PvOutlook_TLB.h"
+#include "hostapi/Outlook_TLB.h"
 #include "options/page_form.h"
 #include "shared/statistics.h"
 

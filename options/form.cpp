@@ -9,8 +9,8 @@
 #include "shared/path.h"
 #include "shared/text/message_with_period.h"
 #include "shared/win/boundary.h"
-#include "shared/win/this_module.h"
 #include "shared/win/com_error.h"
+#include "shared/win/this_module.h"
 
 namespace pravel {
 namespace {

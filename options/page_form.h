@@ -15,8 +15,8 @@
 
 #include "hostapi/Outlook_TLB.h"
 #include "options/form.h"
-#include "shared/win/com_object.h"
 #include "shared/settings.h"
+#include "shared/win/com_object.h"
 
 namespace pravel {
 

@@ -5,15 +5,15 @@
 
 #include <memory>
 
-#include "server/PravelFactory.h"
 #include "PvOutlook_TLB.h"
-#include "server/active_form_factory.h"
+#include "addin/pravel.h"
 #include "options/add_in_module_path.h"
-#include "server/com_server.h"
 #include "options/page_control.h"
 #include "options/page_resources.h"
 #include "options/page_table.h"
-#include "addin/pravel.h"
+#include "server/PravelFactory.h"
+#include "server/active_form_factory.h"
+#include "server/com_server.h"
 #include "server/registration.h"
 #include "shared/win/boundary.h"
 #include "shared/win/own_type_library.h"

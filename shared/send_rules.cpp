@@ -5,8 +5,8 @@
 #include "shared/never_to.h"
 #include "shared/path.h"
 #include "shared/rule_list.h"
-#include "shared/win/text.h"
 #include "shared/settings.h"
+#include "shared/win/text.h"
 
 namespace pravel::rules {
 std::optional<uint64_t> ParseDigits(std::string_view text) {

@@ -8,10 +8,10 @@
 #include <string>
 
 #include "hostapi/AddInDesignerObjects_TLB.h"
+#include "shared/win/com_ptr.h"
 #include "standin/addin_instance.h"
 #include "standin/addin_key.h"
 #include "standin/application.h"
-#include "shared/win/com_ptr.h"
 
 namespace pravel::standin {
 

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "hostapi/Outlook_TLB.h"
+#include "shared/win/com_ptr.h"
 #include "standin/command_bar_button.h"
 #include "standin/connection_point.h"
 #include "standin/host_object.h"
@@ -22,7 +23,6 @@
 #include "standin/inspectors.h"
 #include "standin/mail_item.h"
 #include "standin/ribbon_host.h"
-#include "shared/win/com_ptr.h"
 
 namespace pravel::standin {
 

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "standin/item_files.h"
 #include "shared/path.h"
+#include "standin/item_files.h"
 #include "standin/property_accessor.h"
 
 namespace pravel::standin {

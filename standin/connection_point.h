@@ -8,8 +8,8 @@
 #include <span>
 #include <vector>
 
-#include "standin/reference_count.h"
 #include "shared/win/com_ptr.h"
+#include "standin/reference_count.h"
 
 namespace pravel::standin {
 

@@ -8,10 +8,10 @@
 #include <memory>
 #include <vector>
 
+#include "shared/win/com_ptr.h"
 #include "standin/command_bars.h"
 #include "standin/host_object.h"
 #include "standin/mail_item.h"
-#include "shared/win/com_ptr.h"
 
 namespace pravel::standin {
 

@@ -4,9 +4,9 @@
 #include <stdexcept>
 
 #include "hostapi/Outlook_TLB.h"
+#include "shared/path.h"
 #include "standin/attachments.h"
 #include "standin/item_files.h"
-#include "shared/path.h"
 #include "standin/property_accessor.h"
 #include "standin/recipients.h"
 

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "shared/win/com_ptr.h"
 #include "standin/item_dispatch.h"
 #include "standin/item_state.h"
-#include "shared/win/com_ptr.h"
 
 namespace pravel::standin {
 

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "standin/page_site.h"
 #include "shared/win/com_ptr.h"
+#include "standin/page_site.h"
 
 namespace pravel::standin {
 

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "hostapi/Outlook_TLB.h"
+#include "shared/win/variant.h"
 #include "standin/no_dispatch_members.h"
 #include "standin/reference_count.h"
-#include "shared/win/variant.h"
 
 namespace pravel::standin {
 

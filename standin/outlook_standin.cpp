@@ -32,13 +32,13 @@
 #include <shellapi.h>
 
 #include "hostapi/Office_TLB.h"
+#include "shared/path.h"
+#include "shared/win/ansi.h"
+#include "shared/win/handles.h"
+#include "shared/win/utf8.h"
 #include "standin/item_files.h"
 #include "standin/mail_item.h"
 #include "standin/outlook.h"
-#include "shared/win/handles.h"
-#include "shared/path.h"
-#include "shared/win/ansi.h"
-#include "shared/win/utf8.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 #include <memory>
 #include <string>
 
+#include "shared/win/com_ptr.h"
 #include "standin/item_dispatch.h"
 #include "standin/item_state.h"
-#include "shared/win/com_ptr.h"
 
 namespace pravel::standin {
 

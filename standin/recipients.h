@@ -13,9 +13,9 @@
 // position: "Recipient.Address".
 #include <memory>
 
+#include "shared/win/com_ptr.h"
 #include "standin/item_dispatch.h"
 #include "standin/item_state.h"
-#include "shared/win/com_ptr.h"
 
 namespace pravel::standin {
 

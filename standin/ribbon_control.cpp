@@ -1,8 +1,8 @@
 #include "standin/ribbon_control.h"
 
-#include "standin/inspector.h"
 #include "shared/win/bstr.h"
 #include "shared/win/utf8.h"
+#include "standin/inspector.h"
 
 namespace pravel::standin {
 namespace {

@@ -6,11 +6,11 @@
 #include <exception>
 
 #include "hostapi/Outlook_TLB.h"
-#include "standin/addin_loader.h"
 #include "shared/win/bstr.h"
 #include "shared/win/com_owners.h"
 #include "shared/win/utf8.h"
 #include "shared/win/variant.h"
+#include "standin/addin_loader.h"
 
 namespace pravel::standin {
 namespace {

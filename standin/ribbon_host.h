@@ -19,11 +19,11 @@
 #include <vector>
 
 #include "hostapi/Office_TLB.h"
+#include "shared/win/com_ptr.h"
 #include "standin/custom_ui.h"
 #include "standin/host_state.h"
 #include "standin/inspector.h"
 #include "standin/ribbon_control.h"
-#include "shared/win/com_ptr.h"
 
 namespace pravel::standin {
 

@@ -8,8 +8,8 @@
 #include "engine/archive/chunk.h"
 #include "engine/archive/ordered_jobs.h"
 #include "engine/archive/read_slots.h"
-#include "engine/archive/sync.h"
 #include "engine/archive/stored_blocks.h"
+#include "engine/archive/sync.h"
 
 namespace ostrel {
 namespace {

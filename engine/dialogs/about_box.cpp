@@ -5,11 +5,11 @@
 #include <array>
 #include <string>
 
-#include "hostapi/OstrelAPI.h"
 #include "engine/dialogs/dialog_owner.h"
 #include "engine/dialogs/dialog_template.h"
-#include "shared/win/gdi.h"
+#include "hostapi/OstrelAPI.h"
 #include "shared/win/boundary.h"
+#include "shared/win/gdi.h"
 
 namespace ostrel {
 namespace {

@@ -3,12 +3,12 @@
 
 #include <string>
 
-#include "hostapi/OstrelAPI.h"
 #include "engine/archive/format.h"
 #include "engine/dialogs/compression_levels.h"
 #include "engine/dialogs/dialog_owner.h"
 #include "engine/dialogs/dialog_template.h"
 #include "engine/dll/profile.h"
+#include "hostapi/OstrelAPI.h"
 #include "shared/win/boundary.h"
 
 namespace ostrel {

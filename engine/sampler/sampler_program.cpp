@@ -8,10 +8,10 @@
 #include "engine/sampler/command_line.h"
 #include "engine/sampler/engine_library.h"
 #include "engine/sampler/report.h"
+#include "engine/sampler/sample_folder.h"
 #include "engine/sampler/sample_run.h"
 #include "engine/sampler/sample_set.h"
 #include "engine/sampler/sampler_window.h"
-#include "engine/sampler/sample_folder.h"
 
 namespace ostrel::sampler {
 namespace {

@@ -12,10 +12,10 @@
 #include <thread>
 
 #include "engine/dialogs/dialog_template.h"
-#include "shared/path.h"
 #include "engine/sampler/report.h"
 #include "engine/sampler/sample_run.h"
 #include "engine/sampler/sample_set.h"
+#include "shared/path.h"
 #include "shared/win/boundary.h"
 #include "shared/win/gdi.h"
 

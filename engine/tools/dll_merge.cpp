@@ -16,9 +16,9 @@
 #include <string>
 #include <vector>
 
-#include "hostapi/OstrelAPI.h"
 #include "engine/archive/format.h"
 #include "engine/tools/print_listing.h"
+#include "hostapi/OstrelAPI.h"
 #include "shared/text/comma_text.h"
 #include "shared/win/ansi.h"
 #include "shared/win/handles.h"

@@ -10,8 +10,8 @@
 
 #include "hostapi/Office_TLB.h"
 #include "hostapi/Outlook_TLB.h"
-#include "tests/compose/compose_fixture.h"
 #include "shared/statistics.h"
+#include "tests/compose/compose_fixture.h"
 
 namespace pravel::test {
 namespace {

@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "addin/pravel.h"
-#include "tests/support/registry_util.h"
 #include "shared/settings.h"
 #include "shared/statistics.h"
+#include "tests/support/registry_util.h"
 
 namespace pravel::test {
 

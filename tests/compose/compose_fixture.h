@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "hostapi/AddInDesignerObjects_TLB.h"
+#include "shared/win/com_ptr.h"
 #include "standin/application.h"
 #include "standin/mail_item.h"
-#include "shared/win/com_ptr.h"
 
 namespace pravel::test {
 

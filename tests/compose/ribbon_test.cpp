@@ -10,15 +10,15 @@
 #include <string>
 #include <vector>
 
+#include "PvOutlook_TLB.h"
+#include "addin/message_choice.h"
 #include "hostapi/Office_TLB.h"
 #include "hostapi/Outlook_TLB.h"
-#include "PvOutlook_TLB.h"
-#include "tests/compose/compose_fixture.h"
-#include "addin/message_choice.h"
 #include "shared/statistics.h"
 #include "shared/win/bstr.h"
 #include "shared/win/utf8.h"
 #include "shared/win/variant.h"
+#include "tests/compose/compose_fixture.h"
 
 namespace pravel::test {
 namespace {

@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "standin/application.h"
-#include "tests/support/debug_output.h"
-#include "tests/connect/lent_object.h"
 #include "standin/options_pages.h"
 #include "standin/reference_count.h"
+#include "tests/connect/lent_object.h"
+#include "tests/support/debug_output.h"
 
 namespace pravel {
 namespace {

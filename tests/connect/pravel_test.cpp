@@ -11,14 +11,14 @@
 #include <stdexcept>
 #include <string>
 
-#include "standin/application.h"
-#include "tests/connect/counting_engine/counting_engine.h"
-#include "tests/support/message_box_watcher.h"
-#include "standin/options_pages.h"
-#include "standin/reference_count.h"
 #include "shared/win/boundary.h"
 #include "shared/win/bstr.h"
 #include "shared/win/com_error.h"
+#include "standin/application.h"
+#include "standin/options_pages.h"
+#include "standin/reference_count.h"
+#include "tests/connect/counting_engine/counting_engine.h"
+#include "tests/support/message_box_watcher.h"
 
 namespace pravel {
 namespace {

@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "addin/pravel.h"
+#include "shared/settings.h"
 #include "standin/application.h"
 #include "standin/mail_item.h"
 #include "tests/support/message_box_watcher.h"
-#include "addin/pravel.h"
 #include "tests/support/registry_util.h"
-#include "shared/settings.h"
 #include "tests/support/temp_dir.h"
 
 namespace pravel {

@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "addin/pravel.h"
+#include "shared/settings.h"
+#include "shared/statistics.h"
 #include "standin/application.h"
 #include "standin/mail_item.h"
-#include "addin/pravel.h"
 #include "tests/support/registry_util.h"
-#include "shared/settings.h"
 #include "tests/support/settings_layers.h"
-#include "shared/statistics.h"
 
 namespace pravel {
 namespace {

@@ -8,13 +8,13 @@
 #include <functional>
 #include <optional>
 
-#include "hostapi/OstrelAPI.h"
 #include "engine/archive/format.h"
 #include "engine/dll/profile.h"
+#include "hostapi/OstrelAPI.h"
+#include "tests/dialogs/window_driver.h"
 #include "tests/support/message_box_watcher.h"
 #include "tests/support/registry_util.h"
 #include "tests/support/temp_dir.h"
-#include "tests/dialogs/window_driver.h"
 
 namespace pravel::test {
 namespace {

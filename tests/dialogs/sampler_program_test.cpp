@@ -8,11 +8,11 @@
 #include <cstdio>
 
 #include "hostapi/OstrelAPI.h"
+#include "shared/text/comma_text.h"
+#include "tests/dialogs/window_driver.h"
 #include "tests/support/child_process.h"
 #include "tests/support/message_box_watcher.h"
 #include "tests/support/temp_dir.h"
-#include "shared/text/comma_text.h"
-#include "tests/dialogs/window_driver.h"
 
 namespace pravel::test {
 namespace {

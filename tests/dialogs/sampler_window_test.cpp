@@ -11,10 +11,10 @@
 #include <mutex>
 
 #include "shared/list_files.h"
-#include "shared/text/comma_text.h"
 #include "shared/path.h"
-#include "tests/support/temp_dir.h"
+#include "shared/text/comma_text.h"
 #include "tests/dialogs/window_driver.h"
+#include "tests/support/temp_dir.h"
 
 namespace ostrel::sampler {
 namespace {

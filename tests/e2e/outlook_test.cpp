@@ -15,13 +15,13 @@
 #include "hostapi/AddInDesignerObjects_TLB.h"
 #include "hostapi/Office_TLB.h"
 #include "hostapi/Outlook_TLB.h"
-#include "standin/outlook.h"
-#include "tests/support/registered_class.h"
-#include "tests/support/registry_util.h"
 #include "shared/win/ansi.h"
 #include "shared/win/bstr.h"
 #include "shared/win/dispatch.h"
 #include "shared/win/variant.h"
+#include "standin/outlook.h"
+#include "tests/support/registered_class.h"
+#include "tests/support/registry_util.h"
 
 namespace pravel::test {
 namespace {

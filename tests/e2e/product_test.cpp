@@ -16,20 +16,20 @@
 #include <vector>
 
 #include "shared/list_files.h"
-#include "standin/item_files.h"
-#include "standin/mail_item.h"
-#include "standin/outlook.h"
 #include "shared/path.h"
-#include "tests/support/registry_util.h"
-#include "standin/options_dialog.h"
 #include "shared/send_rules.h"
 #include "shared/settings.h"
 #include "shared/statistics.h"
-#include "tests/support/temp_dir.h"
 #include "shared/win/ansi.h"
 #include "shared/win/handles.h"
 #include "shared/win/text.h"
+#include "standin/item_files.h"
+#include "standin/mail_item.h"
+#include "standin/options_dialog.h"
+#include "standin/outlook.h"
 #include "tests/dialogs/window_driver.h"
+#include "tests/support/registry_util.h"
+#include "tests/support/temp_dir.h"
 
 namespace pravel::test {
 namespace {

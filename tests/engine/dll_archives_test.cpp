@@ -13,12 +13,12 @@
 #include <set>
 
 #include "hostapi/OstrelAPI.h"
-#include "tests/engine/dll_test_util.h"
-#include "tests/support/temp_dir.h"
 #include "shared/text/comma_text.h"
 #include "shared/win/handles.h"
 #include "shared/win/long_path.h"
 #include "shared/win/utf8.h"
+#include "tests/engine/dll_test_util.h"
+#include "tests/support/temp_dir.h"
 
 namespace ostrel {
 namespace {

@@ -14,11 +14,11 @@
 #include <vector>
 
 #include "hostapi/OstrelAPI.h"
-#include "tests/support/debug_output.h"
-#include "tests/engine/dll_test_util.h"
-#include "tests/support/temp_dir.h"
 #include "shared/text/comma_text.h"
 #include "shared/win/handles.h"
+#include "tests/engine/dll_test_util.h"
+#include "tests/support/debug_output.h"
+#include "tests/support/temp_dir.h"
 
 namespace ostrel {
 namespace {

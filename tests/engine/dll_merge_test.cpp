@@ -6,15 +6,15 @@
 
 #include <cstdlib>
 
-#include "hostapi/OstrelAPI.h"
 #include "engine/dll/profile.h"
-#include "tests/engine/dll_test_util.h"
-#include "tests/support/registry_util.h"
-#include "tests/support/temp_dir.h"
+#include "hostapi/OstrelAPI.h"
 #include "shared/text/comma_text.h"
 #include "shared/win/handles.h"
 #include "shared/win/long_path.h"
 #include "shared/win/utf8.h"
+#include "tests/engine/dll_test_util.h"
+#include "tests/support/registry_util.h"
+#include "tests/support/temp_dir.h"
 
 namespace ostrel {
 namespace {

@@ -6,8 +6,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "hostapi/OstrelAPI.h"
 #include "engine/archive/format.h"
+#include "hostapi/OstrelAPI.h"
 #include "shared/text/comma_text.h"
 
 namespace ostrel::test {

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "tests/fuzz/fuzz_input.h"
 #include "shared/text/comma_text.h"
+#include "tests/fuzz/fuzz_input.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace ostrel::fuzz;

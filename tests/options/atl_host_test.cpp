@@ -6,14 +6,14 @@
 #include <ole2.h>
 
 #include "hostapi/Outlook_TLB.h"
+#include "shared/send_rules.h"
+#include "shared/settings.h"
+#include "shared/win/object_count.h"
 #include "tests/options/atl_host.h"
 #include "tests/options/dialog_keys.h"
 #include "tests/options/page_class.h"
 #include "tests/options/page_fixture.h"
-#include "shared/win/object_count.h"
 #include "tests/support/registry_util.h"
-#include "shared/send_rules.h"
-#include "shared/settings.h"
 
 namespace pravel::test {
 namespace {

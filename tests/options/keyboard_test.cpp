@@ -7,11 +7,11 @@
 
 #include <optional>
 
-#include "tests/options/dialog_keys.h"
+#include "shared/settings.h"
 #include "standin/options_dialog.h"
+#include "tests/options/dialog_keys.h"
 #include "tests/options/page_fixture.h"
 #include "tests/support/registry_util.h"
-#include "shared/settings.h"
 
 namespace pravel::test {
 namespace {

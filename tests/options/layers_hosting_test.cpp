@@ -8,18 +8,18 @@
 
 #include <optional>
 
-#include "tests/options/atl_host.h"
-#include "tests/support/message_box_watcher.h"
 #include "shared/never_to.h"
-#include "standin/options_dialog.h"
-#include "tests/options/page_class.h"
-#include "tests/options/page_fixture.h"
 #include "shared/rule_list.h"
-#include "tests/support/registry_util.h"
 #include "shared/send_rules.h"
 #include "shared/settings.h"
-#include "tests/support/settings_layers.h"
 #include "shared/statistics.h"
+#include "standin/options_dialog.h"
+#include "tests/options/atl_host.h"
+#include "tests/options/page_class.h"
+#include "tests/options/page_fixture.h"
+#include "tests/support/message_box_watcher.h"
+#include "tests/support/registry_util.h"
+#include "tests/support/settings_layers.h"
 
 namespace pravel::test {
 namespace {

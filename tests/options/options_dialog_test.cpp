@@ -7,12 +7,12 @@
 
 #include <thread>
 
+#include "shared/settings.h"
+#include "shared/win/object_count.h"
 #include "standin/options_dialog.h"
 #include "tests/options/page_class.h"
 #include "tests/options/page_fixture.h"
-#include "shared/win/object_count.h"
 #include "tests/support/registry_util.h"
-#include "shared/settings.h"
 
 namespace pravel::test {
 namespace {

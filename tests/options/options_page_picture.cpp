@@ -18,12 +18,12 @@
 
 #include "hostapi/OstrelAPI.h"
 #include "options/add_in_module_path.h"
-#include "standin/options_dialog.h"
 #include "options/page_control.h"
 #include "shared/send_rules.h"
 #include "shared/settings.h"
 #include "shared/statistics.h"
 #include "shared/win/ansi.h"
+#include "standin/options_dialog.h"
 
 int main(int argc, char** argv) {
   if (argc < 3) return 2;

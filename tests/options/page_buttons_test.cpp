@@ -8,12 +8,12 @@
 
 #include "options/add_in_module_path.h"
 #include "options/fPropetyPage.h"
-#include "tests/options/page_fixture.h"
 #include "shared/path.h"
-#include "tests/support/registry_util.h"
 #include "shared/settings.h"
-#include "tests/support/temp_dir.h"
 #include "shared/win/this_module.h"
+#include "tests/options/page_fixture.h"
+#include "tests/support/registry_util.h"
+#include "tests/support/temp_dir.h"
 
 namespace pravel::test {
 namespace {

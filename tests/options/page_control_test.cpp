@@ -9,15 +9,15 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/aggregator.h"
-#include "tests/support/debug_output.h"
-#include "tests/options/failing_allocation.h"
 #include "options/page_control.h"
-#include "tests/options/page_fixture.h"
-#include "shared/win/object_count.h"
-#include "tests/support/registry_util.h"
 #include "shared/settings.h"
 #include "shared/win/bstr.h"
+#include "shared/win/object_count.h"
+#include "tests/options/failing_allocation.h"
+#include "tests/options/page_fixture.h"
+#include "tests/support/aggregator.h"
+#include "tests/support/debug_output.h"
+#include "tests/support/registry_util.h"
 
 namespace pravel::test {
 namespace {

@@ -8,13 +8,13 @@
 
 #include "hostapi/OstrelAPI.h"
 #include "options/add_in_module_path.h"
-#include "tests/options/page_fixture.h"
 #include "shared/path.h"
-#include "tests/support/registry_util.h"
 #include "shared/settings.h"
-#include "tests/support/temp_dir.h"
 #include "shared/win/this_module.h"
 #include "tests/dialogs/window_driver.h"
+#include "tests/options/page_fixture.h"
+#include "tests/support/registry_util.h"
+#include "tests/support/temp_dir.h"
 
 namespace pravel::test {
 namespace {

@@ -6,10 +6,10 @@
 
 #include "PvOutlook_TLB.h"
 #include "options/page_control.h"
-#include "tests/support/registry_util.h"
 #include "shared/settings.h"
-#include "shared/win/this_module.h"
 #include "shared/win/com_error.h"
+#include "shared/win/this_module.h"
+#include "tests/support/registry_util.h"
 
 namespace pravel::test {
 

@@ -5,9 +5,9 @@
 #include <windows.h>
 
 #include "options/page_control.h"
-#include "tests/options/page_fixture.h"
-#include "tests/dialogs/window_driver.h"
 #include "options/page_resources.h"
+#include "tests/dialogs/window_driver.h"
+#include "tests/options/page_fixture.h"
 
 namespace pravel::test {
 namespace {

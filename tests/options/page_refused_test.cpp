@@ -7,11 +7,11 @@
 #include <windows.h>
 
 #include "options/fPropetyPage.h"
-#include "tests/support/message_box_watcher.h"
-#include "tests/options/page_fixture.h"
 #include "shared/registry_probe.h"
-#include "tests/support/registry_util.h"
 #include "shared/settings.h"
+#include "tests/options/page_fixture.h"
+#include "tests/support/message_box_watcher.h"
+#include "tests/support/registry_util.h"
 
 namespace pravel::test {
 namespace {

@@ -4,12 +4,12 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
-#include "tests/support/message_box_watcher.h"
 #include "options/page_control.h"
-#include "tests/options/page_fixture.h"
-#include "shared/win/object_count.h"
-#include "tests/support/registry_util.h"
 #include "shared/settings.h"
+#include "shared/win/object_count.h"
+#include "tests/options/page_fixture.h"
+#include "tests/support/message_box_watcher.h"
+#include "tests/support/registry_util.h"
 
 namespace pravel::test {
 namespace {

@@ -6,14 +6,14 @@
 
 #include <optional>
 
-#include "tests/options/dialog_keys.h"
-#include "standin/options_dialog.h"
-#include "tests/options/page_fixture.h"
-#include "tests/support/registry_util.h"
 #include "shared/send_rules.h"
 #include "shared/settings.h"
 #include "shared/statistics.h"
 #include "shared/win/object_count.h"
+#include "standin/options_dialog.h"
+#include "tests/options/dialog_keys.h"
+#include "tests/options/page_fixture.h"
+#include "tests/support/registry_util.h"
 
 namespace pravel::test {
 namespace {

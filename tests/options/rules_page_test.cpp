@@ -8,12 +8,12 @@
 
 #include <algorithm>
 
-#include "tests/options/page_fixture.h"
-#include "tests/dialogs/window_driver.h"
-#include "tests/support/registry_util.h"
 #include "shared/send_rules.h"
 #include "shared/settings.h"
 #include "shared/statistics.h"
+#include "tests/dialogs/window_driver.h"
+#include "tests/options/page_fixture.h"
+#include "tests/support/registry_util.h"
 
 namespace pravel::test {
 namespace {

@@ -6,13 +6,13 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
-#include "tests/support/message_box_watcher.h"
-#include "tests/options/page_fixture.h"
 #include "shared/registry_probe.h"
-#include "tests/support/registry_util.h"
 #include "shared/send_rules.h"
 #include "shared/settings.h"
 #include "shared/statistics.h"
+#include "tests/options/page_fixture.h"
+#include "tests/support/message_box_watcher.h"
+#include "tests/support/registry_util.h"
 
 namespace pravel::test {
 namespace {

@@ -1,9 +1,9 @@
 // The extraction note: when it is added, where, and its bytes.
 #include <gtest/gtest.h>
 
-#include "tests/support/registry_util.h"
-#include "tests/send/send_fixture.h"
 #include "shared/settings.h"
+#include "tests/send/send_fixture.h"
+#include "tests/support/registry_util.h"
 
 namespace pravel::test {
 namespace {

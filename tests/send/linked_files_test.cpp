@@ -4,9 +4,9 @@
 // attachments back.
 #include <gtest/gtest.h>
 
-#include "tests/support/debug_output.h"
-#include "tests/send/send_fixture.h"
 #include "shared/win/handles.h"
+#include "tests/send/send_fixture.h"
+#include "tests/support/debug_output.h"
 
 namespace pravel::test {
 namespace {

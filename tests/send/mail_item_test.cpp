@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "hostapi/Outlook_TLB.h"
-#include "tests/support/temp_dir.h"
 #include "shared/win/ansi.h"
 #include "shared/win/com_error.h"
 #include "shared/win/dispatch.h"
+#include "tests/support/temp_dir.h"
 
 namespace pravel::standin {
 namespace {

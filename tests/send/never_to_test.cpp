@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/registry_util.h"
-#include "tests/send/send_fixture.h"
 #include "shared/send_rules.h"
 #include "shared/settings.h"
 #include "shared/statistics.h"
+#include "tests/send/send_fixture.h"
+#include "tests/support/registry_util.h"
 
 namespace pravel::test {
 namespace {

@@ -5,11 +5,11 @@
 // also checked by python, bsdtar and unzip (check_received.py).
 #include <gtest/gtest.h>
 
-#include "tests/support/debug_output.h"
 #include "addin/kept_attachments.h"
-#include "tests/send/send_fixture.h"
 #include "shared/win/ansi.h"
 #include "shared/win/utf8.h"
+#include "tests/send/send_fixture.h"
+#include "tests/support/debug_output.h"
 
 namespace pravel::test {
 namespace {

@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
-#include "tests/support/temp_dir.h"
 #include "shared/win/ansi.h"
 #include "shared/win/utf8.h"
+#include "tests/support/temp_dir.h"
 
 namespace pravel {
 namespace {

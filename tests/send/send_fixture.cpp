@@ -8,11 +8,11 @@
 #include <fstream>
 #include <ostream>
 
+#include "addin/send_handler.h"
 #include "hostapi/OstrelAPI.h"
 #include "shared/path.h"
-#include "tests/support/registry_util.h"
-#include "addin/send_handler.h"
 #include "shared/settings.h"
+#include "tests/support/registry_util.h"
 
 namespace pravel::test {
 namespace {

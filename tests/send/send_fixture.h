@@ -11,8 +11,8 @@
 #include <utility>
 #include <vector>
 
-#include "standin/mail_item.h"
 #include "shared/path.h"
+#include "standin/mail_item.h"
 #include "tests/support/temp_dir.h"
 
 namespace pravel::test {

@@ -2,12 +2,12 @@
 // is called and where it goes, the type check and its message box.
 #include <gtest/gtest.h>
 
+#include "addin/send_handler.h"
 #include "hostapi/OstrelAPI.h"
+#include "shared/settings.h"
+#include "tests/send/send_fixture.h"
 #include "tests/support/message_box_watcher.h"
 #include "tests/support/registry_util.h"
-#include "tests/send/send_fixture.h"
-#include "addin/send_handler.h"
-#include "shared/settings.h"
 
 namespace pravel::test {
 namespace {

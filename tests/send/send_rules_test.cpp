@@ -12,12 +12,12 @@
 #include <string>
 #include <vector>
 
-#include "tests/options/page_fixture.h"
-#include "tests/support/registry_util.h"
-#include "tests/send/send_fixture.h"
 #include "shared/send_rules.h"
 #include "shared/settings.h"
 #include "shared/statistics.h"
+#include "tests/options/page_fixture.h"
+#include "tests/send/send_fixture.h"
+#include "tests/support/registry_util.h"
 
 namespace pravel::test {
 namespace {

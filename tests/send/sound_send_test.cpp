@@ -4,11 +4,11 @@
 // folder.
 #include <gtest/gtest.h>
 
+#include "addin/send_handler.h"
+#include "shared/settings.h"
+#include "tests/send/send_fixture.h"
 #include "tests/support/debug_output.h"
 #include "tests/support/registry_util.h"
-#include "addin/send_handler.h"
-#include "tests/send/send_fixture.h"
-#include "shared/settings.h"
 
 namespace pravel::test {
 namespace {

@@ -2,8 +2,8 @@
 
 #include <stdexcept>
 
-#include "tests/support/child_process.h"
 #include "shared/path.h"
+#include "tests/support/child_process.h"
 
 namespace pravel::test {
 

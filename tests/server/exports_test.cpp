@@ -3,17 +3,17 @@
 #include <gtest/gtest.h>
 #include <ocidl.h>
 
+#include "PvOutlook_TLB.h"
 #include "hostapi/AddInDesignerObjects_TLB.h"
 #include "hostapi/Outlook_TLB.h"
-#include "PvOutlook_TLB.h"
+#include "shared/settings.h"
+#include "shared/win/com_ptr.h"
 #include "tests/server/add_in_library.h"
 #include "tests/support/aggregator.h"
 #include "tests/support/at_once.h"
 #include "tests/support/debug_output.h"
 #include "tests/support/message_box_watcher.h"
 #include "tests/support/registry_util.h"
-#include "shared/settings.h"
-#include "shared/win/com_ptr.h"
 
 namespace pravel::test {
 namespace {

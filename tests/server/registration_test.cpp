@@ -4,12 +4,12 @@
 #include <fstream>
 
 #include "PvOutlook_TLB.h"
+#include "shared/path.h"
+#include "shared/settings.h"
 #include "tests/server/add_in_library.h"
 #include "tests/support/child_process.h"
 #include "tests/support/debug_output.h"
-#include "shared/path.h"
 #include "tests/support/registry_util.h"
-#include "shared/settings.h"
 #include "tests/support/temp_dir.h"
 
 namespace pravel::test {

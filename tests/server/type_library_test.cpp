@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "PvOutlook_TLB.h"
-#include "tests/server/add_in_library.h"
 #include "shared/win/ansi.h"
 #include "shared/win/bstr.h"
 #include "shared/win/com_ptr.h"
+#include "tests/server/add_in_library.h"
 
 namespace pravel::test {
 namespace {

@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/debug_output.h"
 #include "shared/win/bstr.h"
 #include "shared/win/com_error.h"
 #include "shared/win/com_ptr.h"
+#include "tests/support/debug_output.h"
 
 namespace pravel {
 namespace {

@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 #include <objidl.h>
 
-#include "tests/support/at_once.h"
 #include "shared/win/object_count.h"
+#include "tests/support/at_once.h"
 
 namespace pravel {
 namespace {

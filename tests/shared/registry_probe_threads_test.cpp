@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/support/at_once.h"
 #include "shared/registry_probe.h"
+#include "tests/support/at_once.h"
 #include "tests/support/registry_util.h"
 
 namespace pravel {

@@ -6,8 +6,8 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/support/registry_util.h"
 #include "shared/settings.h"
+#include "tests/support/registry_util.h"
 
 namespace pravel {
 namespace {

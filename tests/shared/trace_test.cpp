@@ -6,8 +6,8 @@
 #include <new>
 #include <stdexcept>
 
-#include "tests/support/debug_output.h"
 #include "shared/win/com_error.h"
+#include "tests/support/debug_output.h"
 
 namespace pravel {
 namespace {

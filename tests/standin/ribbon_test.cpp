@@ -14,13 +14,13 @@
 
 #include "hostapi/Office_TLB.h"
 #include "hostapi/Outlook_TLB.h"
-#include "standin/addin_loader.h"
-#include "standin/application.h"
-#include "tests/standin/late_bound.h"
-#include "standin/mail_item.h"
-#include "standin/reference_count.h"
 #include "shared/win/bstr.h"
 #include "shared/win/utf8.h"
+#include "standin/addin_loader.h"
+#include "standin/application.h"
+#include "standin/mail_item.h"
+#include "standin/reference_count.h"
+#include "tests/standin/late_bound.h"
 
 namespace pravel::test {
 namespace {

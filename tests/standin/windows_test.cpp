@@ -12,8 +12,8 @@
 #include "hostapi/Office_TLB.h"
 #include "hostapi/Outlook_TLB.h"
 #include "standin/application.h"
-#include "tests/standin/late_bound.h"
 #include "standin/mail_item.h"
+#include "tests/standin/late_bound.h"
 #include "tests/standin/recording_sink.h"
 
 namespace pravel::test {

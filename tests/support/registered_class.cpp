@@ -2,8 +2,8 @@
 
 #include <stdexcept>
 
-#include "tests/support/registry_util.h"
 #include "shared/win/ansi.h"
+#include "tests/support/registry_util.h"
 
 namespace pravel::test {
 namespace {

@@ -1,7 +1,7 @@
 #include "tests/support/settings_layers.h"
 
-#include "tests/support/registry_util.h"
 #include "shared/settings.h"
+#include "tests/support/registry_util.h"
 
 namespace pravel::test {
 
