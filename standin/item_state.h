@@ -52,11 +52,16 @@ struct RecipientData {
   // one ("/o=Org/ou=Site/cn=Recipients/cn=ann").
   std::string address{};
   long type = kTo;
-  // AddressEntry.Type: "SMTP" or "EX".
+  // AddressEntry.Type: "SMTP", "EX", or "MAPIPDL" for a contact group (a
+  // personal distribution list) whose address is empty.
   std::string addressType = "SMTP";
   // PR_SMTP_ADDRESS through the recipient's PropertyAccessor; one not set is
   // one the recipient lacks, and GetProperty fails for it.
   std::optional<std::string> smtpAddress{};
+  // A contact group's members, AddressEntry.Members: address entries, each
+  // with its address, type, PR_SMTP_ADDRESS and members as above (a
+  // member's name and recipient type are not used).
+  std::vector<RecipientData> members{};
 };
 
 // MAPI properties set through an item's PropertyAccessor, by schema name as written.

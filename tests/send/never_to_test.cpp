@@ -1,7 +1,8 @@
 // The "neverto" rule at send time, through the send handler with the real
 // engine and stand-in items: recipient lists against rule texts, To, Cc and
-// Bcc, Exchange recipients in each Outlook, addresses that cannot be read,
-// and no address read at all while the rule is empty.
+// Bcc, Exchange recipients in each Outlook, contact groups and their
+// members, addresses that cannot be read, and no address read at all while
+// the rule is empty.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -166,6 +167,70 @@ TEST_F(NeverTo, ARecipientWhoseAddressCannotBeReadDoesNotMatch) {
     SCOPED_TRACE(c.fault);
     ComPtr<MailItem> item = Message(OutlookVersion::k2002, c.recipients);
     item->PlanFault({.member = c.fault, .hr = E_ACCESSDENIED});
+    EXPECT_EQ(Send(item.Get()), 0);
+    EXPECT_EQ(Received(item.Get()), c.received);
+  }
+}
+
+// A contact group of the user's contacts, holding `members`.
+RecipientData Group(std::vector<RecipientData> members, long type = standin::kTo) {
+  return {.name = "Team", .type = type, .addressType = "MAPIPDL", .members = std::move(members)};
+}
+
+// Groups each holding the next, `depth` of them, the last holding Ann.
+RecipientData Nested(int depth) {
+  RecipientData group = Group({kAnn});
+  for (int i = 1; i < depth; ++i) group = Group({group});
+  return group;
+}
+
+TEST_F(NeverTo, AContactGroupGoesToEachOfItsMembers) {
+  struct Case {
+    const char* name;
+    const char* rule;
+    std::vector<RecipientData> recipients;
+    bool asItCame;
+  };
+  const Case cases[] = {
+      {"a member by its address", "ann@example.com", {Group({kBobCc, kAnn})}, true},
+      {"a member by its domain, in Bcc", "@example.net", {Group({kAnn, kCyBcc}, standin::kBcc)}, true},
+      {"no member named", "dee@example.com", {Group({kAnn, kBobCc})}, false},
+      {"an empty group", "ann@example.com", {Group({})}, false},
+      {"an Exchange member by PR_SMTP_ADDRESS", "dee@example.com", {Group({kDeeExchange})}, true},
+      {"a group in a group", "ann@example.com", {Group({kBobCc, Group({kCyBcc, kAnn})})}, true},
+      {"eight groups deep", "ann@example.com", {Nested(8)}, true},
+      // A group may hold itself: so deep, nothing more is looked into.
+      {"nine groups deep", "ann@example.com", {Nested(9)}, false},
+      {"a group and a recipient named", "cy@example.net", {Group({kAnn}), kCyBcc}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    StoreRule(c.rule);
+    ComPtr<MailItem> item = Message(OutlookVersion::k2007, c.recipients);
+    EXPECT_EQ(Send(item.Get()), 0);
+    EXPECT_EQ(Received(item.Get()), c.asItCame ? kAsItCame : kCompressed);
+  }
+}
+
+TEST_F(NeverTo, AGroupMemberThatCannotBeReadLeavesTheOthers) {
+  struct Case {
+    const char* fault;
+    int call;
+    Names received;
+  };
+  // The group's own entry answers the first AddressEntry.Type; its members the next.
+  const Case cases[] = {
+      {"AddressEntry.Members", 1, kCompressed},
+      {"AddressEntries.Count", 1, kCompressed},
+      {"AddressEntries.Item", 1, kAsItCame},
+      {"AddressEntry.Type", 2, kAsItCame},
+      {"AddressEntry.Address", 2, kCompressed},
+  };
+  StoreRule("ann@example.com");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.fault);
+    ComPtr<MailItem> item = Message(OutlookVersion::k2002, {Group({kBobCc, kAnn})});
+    item->PlanFault({.member = c.fault, .hr = E_ACCESSDENIED, .call = c.call});
     EXPECT_EQ(Send(item.Get()), 0);
     EXPECT_EQ(Received(item.Get()), c.received);
   }
