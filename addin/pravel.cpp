@@ -153,7 +153,9 @@ HRESULT TPravel::OnBeginShutdown(SAFEARRAY**) { return S_OK; }
 
 HRESULT TPravel::InterfaceSupportsErrorInfo(REFIID riid) {
   // The interfaces of this object, not those an aggregating object adds.
-  return riid == IID_IUnknown || FindInterface(riid) ? S_OK : S_FALSE;
+  // IRibbonExtensibility is answered without FindInterface: finding it is
+  // what tells the add-in that the host shows the Ribbon.
+  return riid == IID_IUnknown || riid == IID_IRibbonExtensibility || FindInterface(riid) ? S_OK : S_FALSE;
 }
 
 HRESULT TPravel::GetClassInfo(ITypeInfo** info) {

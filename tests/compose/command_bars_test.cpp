@@ -56,6 +56,17 @@ TEST_F(CommandBars, EachComposeWindowGetsOneTemporaryButtonShowingTheSettings) {
   }
 }
 
+TEST_F(CommandBars, AskingWhetherTheRibbonsInterfaceReportsErrorsLeavesTheButtons) {
+  Connect(OutlookVersion::k2002);
+  Inspector& window = app.OpenInspector(Message());
+  ASSERT_EQ(window.Buttons().size(), 1u);
+  const auto errors = ComPtr<ISupportErrorInfo>::Query(object.Get(), IID_ISupportErrorInfo);
+  ASSERT_TRUE(errors);
+  EXPECT_EQ(errors->InterfaceSupportsErrorInfo(IID_IRibbonExtensibility), S_OK);
+  EXPECT_EQ(window.Buttons().size(), 1u);
+  app.CloseInspector(window);
+}
+
 TEST_F(CommandBars, AClickFlipsTheChoiceOfThatMessageAndItGoesAsItCame) {
   struct Case {
     const char* name;
@@ -86,7 +97,7 @@ TEST_F(CommandBars, AClickFlipsTheChoiceOfThatMessageAndItGoesAsItCame) {
       for (int i = 0; i < c.clicks; ++i) EXPECT_EQ(app.Click(button), S_OK);
       EXPECT_EQ(button.State(), c.state);
       EXPECT_TRUE(app.SendFrom(window));
-      EXPECT_EQ(Received(item.Get()), c.received);
+      EXPECT_EQ(item->DisplayNames(), c.received);
       if (c.received == kCompressed) {
         EXPECT_EQ(item->Attachments()[0].fileName, "attachment.ZIP");
       }
@@ -109,9 +120,9 @@ TEST_F(CommandBars, AClickInOneWindowLeavesTheOthers) {
   for (size_t i = 0; i < 3; ++i) EXPECT_EQ(windows[i]->Buttons()[0]->State(), states[i]) << i;
   // Sent in another order than they opened.
   for (size_t i : {2u, 0u, 1u}) EXPECT_TRUE(app.SendFrom(*windows[i]));
-  EXPECT_EQ(Received(items[0].Get()), kCompressed);
-  EXPECT_EQ(Received(items[1].Get()), kAsItCame);
-  EXPECT_EQ(Received(items[2].Get()), kCompressed);
+  EXPECT_EQ(items[0]->DisplayNames(), kCompressed);
+  EXPECT_EQ(items[1]->DisplayNames(), kAsItCame);
+  EXPECT_EQ(items[2]->DisplayNames(), kCompressed);
   EXPECT_EQ(LeftAsTheyCame(), 1u);
 }
 
@@ -146,7 +157,7 @@ TEST_F(CommandBars, SomeWindowsGetNoButtonAndTheirMessagesFollowTheSettings) {
       for (const CommandBarButton* b : app.Windows().AllButtons()) EXPECT_TRUE(b->Deleted()) << b->Caption();
       if (!c.sent) {
         EXPECT_TRUE(app.SendFrom(window));
-        EXPECT_EQ(Received(item.Get()), kCompressed);
+        EXPECT_EQ(item->DisplayNames(), kCompressed);
       } else {
         app.CloseInspector(window);
       }
@@ -168,7 +179,7 @@ TEST_F(CommandBars, WindowsOpenAtTheConnectionGetTheirButtons) {
   EXPECT_TRUE(Buttons(reading).empty());
   app.Click(*Buttons(writing)[0]);
   EXPECT_TRUE(app.SendFrom(writing));
-  EXPECT_EQ(Received(written.Get()), kAsItCame);
+  EXPECT_EQ(written->DisplayNames(), kAsItCame);
 }
 
 TEST_F(CommandBars, CloseAndDisconnectionLeaveNoButtonAndNoAdvise) {
@@ -213,7 +224,7 @@ TEST_F(CommandBars, AMessageSentWithNoWindowFollowsTheSettings) {
     StoreArchiveType(type);
     ComPtr<MailItem> item = Message();
     EXPECT_TRUE(app.Send(item.Get()));
-    EXPECT_EQ(Received(item.Get()), std::string(type) == "ZIP" ? kCompressed : kAsItCame);
+    EXPECT_EQ(item->DisplayNames(), std::string(type) == "ZIP" ? kCompressed : kAsItCame);
   }
   EXPECT_EQ(LeftAsTheyCame(), 0u);
 }
