@@ -68,10 +68,8 @@ HRESULT AttachmentsObject::Call(DISPID id, WORD flags, const DISPPARAMS& params,
       return S_OK;
     }
     case kItem: {
-      const VARIANT* arg = Argument(params, 0);
       long index = 0;
-      if (!arg || params.cArgs != 1) return DISP_E_BADPARAMCOUNT;
-      if (HRESULT hr = ArgumentAsLong(*arg, index); FAILED(hr)) return hr;
+      if (HRESULT hr = ItemIndex(params, index); FAILED(hr)) return hr;
       state_->calls.push_back("Item(" + std::to_string(index) + ")");
       if (!IsPropertyGet(flags)) return DISP_E_MEMBERNOTFOUND;
       if (HRESULT hr = state_->faults.Next("Item", {}); FAILED(hr)) return hr;

@@ -27,10 +27,8 @@ HRESULT CommandBarControls::Call(DISPID id, WORD flags, const DISPPARAMS& params
       return S_OK;
     case kItem: {
       if (!IsPropertyGet(flags)) return DISP_E_MEMBERNOTFOUND;
-      const VARIANT* arg = Argument(params, 0);
       long index = 0;
-      if (!arg || params.cArgs != 1) return DISP_E_BADPARAMCOUNT;
-      if (HRESULT hr = ArgumentAsLong(*arg, index); FAILED(hr)) return hr;
+      if (HRESULT hr = ItemIndex(params, index); FAILED(hr)) return hr;
       if (index < 1 || index > static_cast<long>(buttons.size())) return DISP_E_BADINDEX;
       CommandBarButton* button = buttons[index - 1];
       button->AddRef();

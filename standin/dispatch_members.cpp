@@ -85,4 +85,10 @@ void ReturnObject(VARIANT* result, IDispatch* object) {
   result->pdispVal = object;
 }
 
+HRESULT ItemIndex(const DISPPARAMS& params, long& index) {
+  const VARIANT* arg = Argument(params, 0);
+  if (!arg || params.cArgs != 1) return DISP_E_BADPARAMCOUNT;
+  return ArgumentAsLong(*arg, index);
+}
+
 }  // namespace pravel::standin

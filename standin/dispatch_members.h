@@ -36,6 +36,8 @@ inline bool IsPropertyPut(WORD flags) { return flags & DISPATCH_PROPERTYPUT; }
 // put's value is argument 0.
 const VARIANT* Argument(const DISPPARAMS& params, UINT i);
 HRESULT ArgumentAsLong(const VARIANT& argument, long& value);
+// The one argument of a collection's Item call, as a number (1 to Count).
+HRESULT ItemIndex(const DISPPARAMS& params, long& index);
 HRESULT ArgumentAsBool(const VARIANT& argument, bool& value);
 // Strings in UTF-8 on the stand-in's side, as BSTR on the caller's.
 HRESULT ArgumentAsString(const VARIANT& argument, std::string& value);

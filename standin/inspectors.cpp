@@ -98,10 +98,8 @@ HRESULT Inspectors::Call(DISPID id, WORD flags, const DISPPARAMS& params, VARIAN
     ReturnLong(result, static_cast<long>(open_.size()));
     return S_OK;
   }
-  const VARIANT* arg = Argument(params, 0);
   long index = 0;
-  if (!arg || params.cArgs != 1) return DISP_E_BADPARAMCOUNT;
-  if (HRESULT hr = ArgumentAsLong(*arg, index); FAILED(hr)) return hr;
+  if (HRESULT hr = ItemIndex(params, index); FAILED(hr)) return hr;
   if (index < 1 || index > static_cast<long>(open_.size())) return DISP_E_BADINDEX;
   Inspector* inspector = open_[index - 1];
   inspector->AddRef();

@@ -122,6 +122,8 @@ struct ItemState {
   // One entry per call that reached the item's objects, such as "Count",
   // "Item(2)", "PathName(b.txt)", "Add(attachment.ZIP)".
   std::vector<std::string> calls;
+  // Every member name the item itself was asked for, known or not.
+  std::vector<std::wstring> namesAsked;
   std::vector<std::pair<std::string, CallHook>> hooks;
   // Collection and attachment objects handed out and not yet released.
   int liveObjects = 0;

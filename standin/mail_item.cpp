@@ -147,6 +147,12 @@ std::vector<AttachmentData> MailItem::Attachments() const {
   return list;
 }
 
+std::vector<std::string> MailItem::DisplayNames() const {
+  std::vector<std::string> names;
+  for (const auto& a : state_->attachments) names.push_back(a->displayName);
+  return names;
+}
+
 void MailItem::WriteReceived(const std::string& folder) const {
   const std::string dir = AppendBackslash(folder);
   Folder(dir);
@@ -159,6 +165,12 @@ void MailItem::WriteReceived(const std::string& folder) const {
     if (!a->fileName.empty()) Write(dir + number + "\\" + a->fileName, a->content);
   }
   Write(dir + "attachments.txt", manifest);
+}
+
+HRESULT MailItem::GetIDsOfNames(REFIID iid, LPOLESTR* names, UINT count, LCID locale, DISPID* ids) {
+  for (UINT i = 0; names && i < count; ++i)
+    if (names[i]) state_->namesAsked.emplace_back(names[i]);
+  return ItemDispatch::GetIDsOfNames(iid, names, count, locale, ids);
 }
 
 HRESULT MailItem::Call(DISPID id, WORD flags, const DISPPARAMS& params, VARIANT* result) {

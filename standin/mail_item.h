@@ -69,6 +69,8 @@ class MailItem final : public ItemDispatch {
 
   // The attachments as they stand, in order: what a recipient receives.
   std::vector<AttachmentData> Attachments() const;
+  // Their display names, in order: what a recipient sees of them.
+  std::vector<std::string> DisplayNames() const;
   // Writes what a recipient receives into `folder` (made when missing):
   // "attachments.txt" with one line per attachment, "position<TAB>display
   // name<TAB>file name", and each attachment's content as
@@ -80,6 +82,11 @@ class MailItem final : public ItemDispatch {
   void OnCall(std::string member, CallHook hook) { state_->hooks.emplace_back(std::move(member), std::move(hook)); }
   const std::vector<std::string>& Calls() const { return state_->calls; }
   void ClearCalls() { state_->calls.clear(); }
+  // The names asked of the item by GetIDsOfNames, those it lacks too.
+  const std::vector<std::wstring>& NamesAsked() const { return state_->namesAsked; }
+
+  HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID iid, LPOLESTR* names, UINT count, LCID locale,
+                                          DISPID* ids) override;
   // Collection and attachment objects handed out and not yet released.
   int LiveObjects() const { return state_->liveObjects; }
 

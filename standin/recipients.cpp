@@ -39,13 +39,6 @@ HRESULT Enter(ItemState& state, const char* object, const std::string& place, co
   return state.faults.Next(std::string(object) + "." + member.substr(0, member.find('(')), {});
 }
 
-// Index 1..count of a collection's Item call.
-HRESULT ItemIndex(const DISPPARAMS& params, long& index) {
-  const VARIANT* arg = Argument(params, 0);
-  if (!arg || params.cArgs != 1) return DISP_E_BADPARAMCOUNT;
-  return ArgumentAsLong(*arg, index);
-}
-
 }  // namespace
 
 ComPtr<RecipientsObject> RecipientsObject::Create(std::shared_ptr<ItemState> state) {

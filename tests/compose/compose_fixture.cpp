@@ -10,7 +10,7 @@
 namespace pravel::test {
 
 void ComposeTest::SetUp() {
-  DeleteTree(HKEY_LOCAL_MACHINE, settings::kKeyPath);
+  DeleteSettings();
   StoreArchiveType("ZIP");
   SetString(HKEY_LOCAL_MACHINE, settings::kKeyPath, settings::kNoteValue, settings::kNoteOff);
   statistics::Reset();
@@ -20,7 +20,7 @@ void ComposeTest::TearDown() {
   Disconnect();
   EXPECT_EQ(app.References(), 0);
   EXPECT_EQ(app.WindowReferences(), 0);
-  DeleteTree(HKEY_LOCAL_MACHINE, settings::kKeyPath);
+  DeleteSettings();
   statistics::Reset();
 }
 
@@ -56,12 +56,6 @@ ComPtr<MailItem> ComposeTest::Message() {
   item->AddContent("b.doc", std::string(4000, 'b'));
   item->AddRecipient({.address = "ann@example.com"});
   return item;
-}
-
-Names ComposeTest::Received(const MailItem* item) {
-  Names names;
-  for (const standin::AttachmentData& a : item->Attachments()) names.push_back(a.displayName);
-  return names;
 }
 
 std::vector<CommandBarButton*> ComposeTest::Buttons(const Inspector& window) {

@@ -46,8 +46,6 @@ class ComposeTest : public testing::Test {
   // A message being written, as the Outlook of the Application answers,
   // with two attachments that the engine packs well and one recipient.
   ComPtr<MailItem> Message();
-  // What the recipient of a sent message sees.
-  static Names Received(const MailItem* item);
   // The add-in's buttons on a window's "Standard" bar.
   static std::vector<CommandBarButton*> Buttons(const Inspector& window);
   // How many of the log's entries are `call`.

@@ -16,6 +16,7 @@
 #include "hostapi/Outlook_TLB.h"
 #include "shared/statistics.h"
 #include "shared/win/bstr.h"
+#include "shared/win/text.h"
 #include "shared/win/utf8.h"
 #include "shared/win/variant.h"
 #include "tests/compose/compose_fixture.h"
@@ -147,8 +148,8 @@ TEST_F(Ribbon, TheCallbacksAreFoundByNameAndEachPressFlipsItsOwnWindow) {
     EXPECT_EQ(Toggle(second)->pressed, initial);
     EXPECT_TRUE(app.SendFrom(first));
     EXPECT_TRUE(app.SendFrom(second));
-    EXPECT_EQ(Received(one.Get()), c.first);
-    EXPECT_EQ(Received(two.Get()), initial ? kCompressed : kAsItCame);
+    EXPECT_EQ(one->DisplayNames(), c.first);
+    EXPECT_EQ(two->DisplayNames(), initial ? kCompressed : kAsItCame);
     EXPECT_EQ(LeftAsTheyCame(), c.leftAsTheyCame);
   }
   EXPECT_TRUE(Logged("OnCompressAction(PravelCompress, false)"));
@@ -215,10 +216,13 @@ TEST_F(Ribbon, TheChoiceKeptOnTheItemSurvivesASaveAndAReopening) {
     Inspector& again = app.OpenInspector(reopened);
     EXPECT_EQ(Toggle(again)->pressed, c.pressedAfter);
     EXPECT_TRUE(app.SendFrom(again));
-    EXPECT_EQ(Received(reopened.Get()), c.received);
+    EXPECT_EQ(reopened->DisplayNames(), c.received);
     // Never a UserProperty: Outlook would send the message as winmail.dat.
-    for (const MailItem* item : {draft.Get(), reopened.Get()})
-      for (const std::string& call : item->Calls()) EXPECT_EQ(call.find("UserPropert"), std::string::npos) << call;
+    for (const MailItem* item : {draft.Get(), reopened.Get()}) {
+      EXPECT_FALSE(item->NamesAsked().empty());
+      for (const std::wstring& name : item->NamesAsked())
+        EXPECT_FALSE(SameIgnoringAsciiCase(std::wstring_view(name), std::wstring_view(L"UserProperties")));
+    }
   }
 }
 
@@ -233,7 +237,7 @@ TEST_F(Ribbon, BeforeOutlook2007TheChoiceLastsAsLongAsTheWindow) {
   ASSERT_EQ(Buttons(again).size(), 1u);
   EXPECT_EQ(Buttons(again)[0]->State(), msoButtonDown);
   EXPECT_TRUE(app.SendFrom(again));
-  EXPECT_EQ(Received(reopened.Get()), kCompressed);
+  EXPECT_EQ(reopened->DisplayNames(), kCompressed);
 }
 
 }  // namespace

@@ -23,12 +23,6 @@ constexpr char kInvalidTypeMessage[] =
     "\r\r1. Click the Tools menu, and choose Options,\r2. Select the Pravel tab, and choose an available "
     "archive type.";
 
-std::vector<std::string> DisplayNames(const standin::MailItem* item) {
-  std::vector<std::string> names;
-  for (const standin::AttachmentData& a : item->Attachments()) names.push_back(a.displayName);
-  return names;
-}
-
 const std::vector<std::string> kUnchanged = {"a.txt", "b.doc"};
 const std::vector<std::string> kCompressed = {"Compressed Attachments"};
 
@@ -79,7 +73,7 @@ TEST_F(SendThroughTheConnection, ItemSendCompressesTheItemAndItLeaves) {
   if (!received.empty()) test::RemoveTree(received);
   EXPECT_TRUE(app.Send(item.Get()));
   ASSERT_EQ(app.Outbox().size(), 1u);
-  EXPECT_EQ(DisplayNames(item.Get()), kCompressed);
+  EXPECT_EQ(item->DisplayNames(), kCompressed);
   EXPECT_EQ(item->Attachments()[0].fileName, "attachment.ZIP");
   if (!received.empty()) item->WriteReceived(received);
 }
@@ -91,7 +85,7 @@ TEST_F(SendThroughTheConnection, CancelComesBackAsItWentWhenTheHandlerLeavesIt) 
     VARIANT_BOOL cancel = passed;
     EXPECT_EQ(app.ItemSend(each.Get(), cancel), S_OK);
     EXPECT_EQ(cancel, passed);
-    EXPECT_EQ(DisplayNames(each.Get()), kCompressed);
+    EXPECT_EQ(each->DisplayNames(), kCompressed);
   }
 }
 
@@ -103,7 +97,7 @@ TEST_F(SendThroughTheConnection, AnInvalidTypeSetsCancelAndTheItemStaysUnsentAnd
   EXPECT_EQ(cancel, VARIANT_TRUE);
   EXPECT_FALSE(app.Send(item.Get()));
   EXPECT_TRUE(app.Outbox().empty());
-  EXPECT_EQ(DisplayNames(item.Get()), kUnchanged);
+  EXPECT_EQ(item->DisplayNames(), kUnchanged);
   EXPECT_EQ(boxes.Texts(), (std::vector<std::string>{kInvalidTypeMessage, kInvalidTypeMessage}));
 }
 
@@ -111,7 +105,7 @@ TEST_F(SendThroughTheConnection, AfterDisconnectionAnItemLeavesUntouched) {
   test::MessageBoxWatcher boxes("Pravel Add-In");
   ASSERT_EQ(addIn->OnDisconnection(0, nullptr), S_OK);
   EXPECT_TRUE(app.Send(item.Get()));
-  EXPECT_EQ(DisplayNames(item.Get()), kUnchanged);
+  EXPECT_EQ(item->DisplayNames(), kUnchanged);
   // Not even an invalid type is noticed.
   SetArchiveType("NOSUCH");
   EXPECT_TRUE(app.Send(item.Get()));
@@ -123,7 +117,7 @@ TEST_F(SendThroughTheConnection, AfterReleaseWithoutDisconnectionAnItemLeavesUnt
   object.Reset();
   EXPECT_EQ(app.Events().Connections(), 0u);
   EXPECT_TRUE(app.Send(item.Get()));
-  EXPECT_EQ(DisplayNames(item.Get()), kUnchanged);
+  EXPECT_EQ(item->DisplayNames(), kUnchanged);
 }
 
 TEST_F(SendThroughTheConnection, ASinkLeftBehindByAFailedUnadviseSendsAsItCame) {
@@ -135,7 +129,7 @@ TEST_F(SendThroughTheConnection, ASinkLeftBehindByAFailedUnadviseSendsAsItCame) 
   ASSERT_EQ(app.Events().Connections(), 1u);
 
   EXPECT_TRUE(app.Send(item.Get()));
-  EXPECT_EQ(DisplayNames(item.Get()), kUnchanged);
+  EXPECT_EQ(item->DisplayNames(), kUnchanged);
   SetArchiveType("NOSUCH");
   VARIANT_BOOL cancel = VARIANT_FALSE;
   EXPECT_EQ(app.ItemSend(item.Get(), cancel), S_OK);

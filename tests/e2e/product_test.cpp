@@ -111,12 +111,6 @@ std::string StoredArchiveType(HKEY root) {
   return GetString(root, settings::kKeyPath, settings::kArchiveTypeValue).value_or("(none)");
 }
 
-Names DisplayNames(const standin::MailItem& item) {
-  Names names;
-  for (const auto& a : item.Attachments()) names.push_back(a.displayName);
-  return names;
-}
-
 Names FileNames(const standin::MailItem& item) {
   Names names;
   for (const auto& a : item.Attachments()) names.push_back(a.fileName);
@@ -132,7 +126,7 @@ const Names kSampleNames{"Letter.rtf", "Präsentation.txt", "Quarterly figures.c
 ComPtr<standin::MailItem> SendSamples(Outlook& outlook, const std::string& samples, const std::string& received) {
   std::vector<std::string> files = standin::FilesIn(samples);
   ComPtr<standin::MailItem> item = standin::MailItem::FromFiles(files);
-  EXPECT_EQ(DisplayNames(*item.Get()), kSampleNames);
+  EXPECT_EQ(item->DisplayNames(), kSampleNames);
   EXPECT_TRUE(outlook.App().Send(item.Get()));
   item->WriteReceived(received);
   return item;
@@ -279,14 +273,14 @@ TEST(TheProductAtWork, RulesSetOnTheRulesPageDecideEachSendAndAreCounted) {
     ASSERT_TRUE(SetRulesOnThePage(outlook, "100000", {}));
     EXPECT_EQ(GetString(HKEY_CURRENT_USER, settings::kKeyPath, rules::kMinSizeValue), "100000");
     auto asItCame = SendSamples(outlook, samples, received + "rules_min_size");
-    EXPECT_EQ(DisplayNames(*asItCame.Get()), kSampleNames);
+    EXPECT_EQ(asItCame->DisplayNames(), kSampleNames);
     EXPECT_EQ(statistics::Read(), (statistics::Statistics{0, 1, 0, 0}));
 
     // No minimum, and pictures never compressed: the pictures stay beside the archive.
     ASSERT_TRUE(SetRulesOnThePage(outlook, "0", {"png"}));
     EXPECT_EQ(GetString(HKEY_CURRENT_USER, settings::kKeyPath, rules::kNeverValue), "png");
     auto compressed = SendSamples(outlook, samples, received + "rules_never");
-    EXPECT_EQ(DisplayNames(*compressed.Get()),
+    EXPECT_EQ(compressed->DisplayNames(),
               (Names{"How to Extract the Attachments", "Compressed Attachments", "Site plan.png", "logo.png"}));
     const statistics::Statistics counted = statistics::Read();
     EXPECT_EQ(counted.compressed, 1u);
@@ -341,7 +335,7 @@ TEST(TheProductAtWork, RegisteredLoadedSentChangedOnThePageSentAgainUnloadedUnre
 
     // Sent as registration leaves the settings: a ZIP and the note.
     auto zip = SendSamples(outlook, samples, received + "zip");
-    EXPECT_EQ(DisplayNames(*zip.Get()), (Names{"How to Extract the Attachments", "Compressed Attachments"}));
+    EXPECT_EQ(zip->DisplayNames(), (Names{"How to Extract the Attachments", "Compressed Attachments"}));
     EXPECT_EQ(FileNames(*zip.Get()), (Names{"attachment.html", "attachment.ZIP"}));
 
     // The type changed on the page; OK, like Cancel, stores nothing more.

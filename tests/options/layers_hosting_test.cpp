@@ -92,10 +92,6 @@ class LayersInContainers : public testing::Test {
     DeleteTree(HKEY_CURRENT_USER, statistics::kKeyPath);
   }
 
-  static std::optional<std::string> Machine(const char* name) {
-    return GetString(HKEY_LOCAL_MACHINE, settings::kKeyPath, name);
-  }
-
   MessageBoxWatcher refusals_{kRefusalCaption};
 };
 
@@ -161,7 +157,7 @@ TEST_F(LayersInContainers, AValueAPolicyFixesIsShownDisabledWithTheLineAndNeverW
                    reinterpret_cast<LPARAM>(page["Note"]));
       EXPECT_EQ(StoredArchiveType(), "TGZ");
       EXPECT_EQ(StoredNote(), "yes");
-      EXPECT_EQ(Machine(settings::kArchiveTypeValue), "ZIP");
+      EXPECT_EQ(MachineValue(settings::kArchiveTypeValue), "ZIP");
     }
     {
       DeleteSettings();
@@ -327,7 +323,7 @@ TEST_F(LayersInContainers, RecipientsAPolicyFixesAreShownDisabledWithTheLineAndN
       page.Type("NeverTo", "carl@example.com");
       page.Leave("NeverTo");
       EXPECT_EQ(StoredRule(rules::kNeverToValue), "bob@example.net");
-      EXPECT_EQ(Machine(rules::kNeverToValue), std::nullopt);
+      EXPECT_EQ(MachineValue(rules::kNeverToValue), std::nullopt);
     }
   }
   EXPECT_TRUE(refusals_.Boxes().empty());

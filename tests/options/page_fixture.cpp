@@ -235,4 +235,8 @@ void RulesPageUnderTest::Click(const char* name) const { SendMessageA((*this)[na
 
 std::optional<std::string> StoredRule(const char* name) { return GetString(HKEY_CURRENT_USER, settings::kKeyPath, name); }
 
+std::optional<std::string> MachineValue(const char* name) {
+  return GetString(HKEY_LOCAL_MACHINE, settings::kKeyPath, name);
+}
+
 }  // namespace pravel::test

@@ -97,5 +97,7 @@ class RulesPageUnderTest {
 
 // The rules as the user's own key holds them; nothing when missing.
 std::optional<std::string> StoredRule(const char* name);
+// A value as the machine's default key holds it; nothing when missing.
+std::optional<std::string> MachineValue(const char* name);
 
 }  // namespace pravel::test

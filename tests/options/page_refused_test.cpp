@@ -37,10 +37,6 @@ class RefusedPage : public testing::Test {
     SetString(HKEY_LOCAL_MACHINE, settings::kKeyPath, settings::kArchiveTypeValue, archiveType);
     SetString(HKEY_LOCAL_MACHINE, settings::kKeyPath, settings::kNoteValue, note);
   }
-  static std::optional<std::string> Machine(const char* name) {
-    return GetString(HKEY_LOCAL_MACHINE, settings::kKeyPath, name);
-  }
-
   MessageBoxWatcher boxes_{"Unable to change Pravel setting"};
 };
 
@@ -55,8 +51,8 @@ TEST_F(RefusedPage, ChangesAreStoredInTheUsersKeyAlthoughTheProbeSaysNo) {
   EXPECT_TRUE(boxes_.Boxes().empty());
   EXPECT_EQ(StoredArchiveType(), "TAR");
   EXPECT_EQ(StoredNote(), "yes");
-  EXPECT_EQ(Machine(settings::kArchiveTypeValue), "ZIP");
-  EXPECT_EQ(Machine(settings::kNoteValue), "Yes");
+  EXPECT_EQ(MachineValue(settings::kArchiveTypeValue), "ZIP");
+  EXPECT_EQ(MachineValue(settings::kNoteValue), "Yes");
   Page again;
   EXPECT_EQ(again.SelectedText(), "TAR");
   EXPECT_TRUE(again.NoteChecked());
@@ -71,7 +67,7 @@ TEST_F(RefusedPage, OpeningWithANoteOtherThanYesShowsTheRefusalWhenTheUsersKeyRe
   EXPECT_EQ(shown[0].text, kRefusal);
   EXPECT_EQ(shown[0].owner, GetAncestor(page.window, GA_ROOT));
   EXPECT_FALSE(page.NoteChecked());
-  EXPECT_EQ(Machine(settings::kNoteValue), "Yes");
+  EXPECT_EQ(MachineValue(settings::kNoteValue), "Yes");
   EXPECT_EQ(StoredNote(), std::nullopt);
 }
 
@@ -91,8 +87,8 @@ TEST_F(RefusedPage, ChangesTheUsersKeyRefusesAreRefusedAndTheControlsKeepTheChoi
   page.Click("Note");
   page.Choose(0);
   EXPECT_EQ(boxes_.Texts(), (std::vector<std::string>{kRefusal, kRefusal, kRefusal}));
-  EXPECT_EQ(Machine(settings::kArchiveTypeValue), "ZIP");
-  EXPECT_EQ(Machine(settings::kNoteValue), "yes");
+  EXPECT_EQ(MachineValue(settings::kArchiveTypeValue), "ZIP");
+  EXPECT_EQ(MachineValue(settings::kNoteValue), "yes");
   EXPECT_FALSE(KeyExists(HKEY_CURRENT_USER, settings::kKeyPath));
   EXPECT_EQ(page.SelectedText(), "Don't compress");
   EXPECT_FALSE(page.NoteChecked());

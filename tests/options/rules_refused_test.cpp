@@ -36,10 +36,6 @@ class RefusedRulesPage : public testing::Test {
     DeleteSettings();
     DeleteTree(HKEY_CURRENT_USER, statistics::kKeyPath);
   }
-  static std::optional<std::string> Machine(const char* name) {
-    return GetString(HKEY_LOCAL_MACHINE, settings::kKeyPath, name);
-  }
-
   MessageBoxWatcher boxes_{"Unable to change Pravel setting"};
 };
 
@@ -51,8 +47,8 @@ TEST_F(RefusedRulesPage, ChangesAreStoredInTheUsersKeyAlthoughTheProbeSaysNo) {
   EXPECT_TRUE(boxes_.Boxes().empty());
   EXPECT_EQ(StoredRule(rules::kMinSavingValue), "30");
   EXPECT_EQ(StoredRule(rules::kNeverValue), "pdf");
-  EXPECT_EQ(Machine(rules::kMinSavingValue), "10");
-  EXPECT_EQ(Machine(rules::kNeverValue), std::nullopt);
+  EXPECT_EQ(MachineValue(rules::kMinSavingValue), "10");
+  EXPECT_EQ(MachineValue(rules::kNeverValue), std::nullopt);
 }
 
 TEST_F(RefusedRulesPage, EveryChangeTheUsersKeyRefusesIsRefusedAndTheControlsKeepTheChoice) {
@@ -69,9 +65,9 @@ TEST_F(RefusedRulesPage, EveryChangeTheUsersKeyRefusesIsRefusedAndTheControlsKee
     EXPECT_EQ(box.text, kRefusal);
     EXPECT_EQ(box.owner, GetAncestor(page.window, GA_ROOT));
   }
-  EXPECT_EQ(Machine(rules::kMinSavingValue), "10");
-  EXPECT_EQ(Machine(rules::kMinSizeValue), std::nullopt);
-  EXPECT_EQ(Machine(rules::kNeverValue), std::nullopt);
+  EXPECT_EQ(MachineValue(rules::kMinSavingValue), "10");
+  EXPECT_EQ(MachineValue(rules::kMinSizeValue), std::nullopt);
+  EXPECT_EQ(MachineValue(rules::kNeverValue), std::nullopt);
   EXPECT_FALSE(KeyExists(HKEY_CURRENT_USER, settings::kKeyPath));
   EXPECT_EQ(TextOf(page["MinSaving"]), "30");
   EXPECT_EQ(page.Ticked(), (std::vector<std::string>{"pdf"}));
@@ -84,11 +80,11 @@ TEST_F(RefusedRulesPage, RecipientsTheUsersKeyRefusesAreRefusedAndTheFieldKeepsT
   ASSERT_EQ(boxes_.Texts(), (std::vector<std::string>{kRefusal}));
   EXPECT_EQ(boxes_.Boxes().front().owner, GetAncestor(page.window, GA_ROOT));
   EXPECT_FALSE(KeyExists(HKEY_CURRENT_USER, settings::kKeyPath));
-  EXPECT_EQ(Machine(rules::kNeverToValue), std::nullopt);
+  EXPECT_EQ(MachineValue(rules::kNeverToValue), std::nullopt);
   page.Leave("NeverTo");
   EXPECT_EQ(TextOf(page["NeverTo"]), "ann@example.com");
   EXPECT_EQ(boxes_.Boxes().size(), 1u);
-  EXPECT_EQ(Machine(rules::kNeverToValue), std::nullopt);
+  EXPECT_EQ(MachineValue(rules::kNeverToValue), std::nullopt);
 }
 
 TEST_F(RefusedRulesPage, TheStatisticsAreTheUsersOwnToReset) {

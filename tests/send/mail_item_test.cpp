@@ -6,10 +6,13 @@
 #include "shared/win/ansi.h"
 #include "shared/win/com_error.h"
 #include "shared/win/dispatch.h"
+#include "tests/support/com_calls.h"
 #include "tests/support/temp_dir.h"
 
 namespace pravel::standin {
 namespace {
+
+using test::FailureOf;
 
 using test::ReadFile;
 using test::TempDir;
@@ -24,15 +27,6 @@ void Add(MailItem* item, const std::string& source, long position, const std::st
   CallMethod(AsDispatch(Attachments(item)), L"Add", Variant::FromAnsi(source), 1L, position,
              Variant::FromAnsi(displayName));
 }
-HRESULT FailureOf(auto&& call) {
-  try {
-    call();
-  } catch (const ComError& e) {
-    return e.hr();
-  }
-  return S_OK;
-}
-
 std::vector<std::string> FileNames(const MailItem* item) {
   std::vector<std::string> names;
   for (const AttachmentData& a : item->Attachments()) names.push_back(a.fileName);

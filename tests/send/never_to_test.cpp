@@ -54,11 +54,6 @@ class NeverTo : public SendTest {
     for (const RecipientData& r : recipients) item->AddRecipient(r);
     return item;
   }
-  static Names Received(const MailItem* item) {
-    Names names;
-    for (const standin::AttachmentData& a : item->Attachments()) names.push_back(a.displayName);
-    return names;
-  }
   static bool ReachedTheRecipients(const MailItem* item) {
     return std::any_of(item->Calls().begin(), item->Calls().end(),
                        [](const std::string& call) { return call.rfind("Recipient", 0) == 0; });
@@ -95,7 +90,7 @@ TEST_F(NeverTo, RecipientListsAgainstRuleTexts) {
     statistics::Reset();
     ComPtr<MailItem> item = Message(OutlookVersion::k2007, c.recipients);
     EXPECT_EQ(Send(item.Get()), 0);
-    EXPECT_EQ(Received(item.Get()), c.asItCame ? kAsItCame : kCompressed);
+    EXPECT_EQ(item->DisplayNames(), c.asItCame ? kAsItCame : kCompressed);
     EXPECT_EQ(statistics::Read().leftAsTheyCame, c.asItCame ? 1u : 0u);
     EXPECT_EQ(statistics::Read().compressed, c.asItCame ? 0u : 1u);
   }
@@ -112,7 +107,7 @@ TEST_F(NeverTo, ExchangeRecipientsMatchOnlyWhereOutlookHasPropertyAccessor) {
     SCOPED_TRACE(static_cast<int>(c.version));
     ComPtr<MailItem> item = Message(c.version, {kDeeExchange});
     Send(item.Get());
-    EXPECT_EQ(Received(item.Get()), c.asItCame ? kAsItCame : kCompressed);
+    EXPECT_EQ(item->DisplayNames(), c.asItCame ? kAsItCame : kCompressed);
     const bool askedSmtp = std::find(item->Calls().begin(), item->Calls().end(),
                                      "GetProperty(recipient 1, 0x39FE001E)") != item->Calls().end();
     EXPECT_EQ(askedSmtp, c.asItCame);
@@ -136,7 +131,7 @@ TEST_F(NeverTo, NoAddressIsReadWhileTheRuleIsEmpty) {
     if (c.rule) StoreRule(c.rule->c_str());
     ComPtr<MailItem> item = Message(OutlookVersion::k2002, {kAnn, kBobCc});
     Send(item.Get());
-    EXPECT_EQ(Received(item.Get()), kCompressed);
+    EXPECT_EQ(item->DisplayNames(), kCompressed);
     EXPECT_EQ(ReachedTheRecipients(item.Get()), c.reads);
   }
   // A message without attachments reads nothing either.
@@ -168,7 +163,7 @@ TEST_F(NeverTo, ARecipientWhoseAddressCannotBeReadDoesNotMatch) {
     ComPtr<MailItem> item = Message(OutlookVersion::k2002, c.recipients);
     item->PlanFault({.member = c.fault, .hr = E_ACCESSDENIED});
     EXPECT_EQ(Send(item.Get()), 0);
-    EXPECT_EQ(Received(item.Get()), c.received);
+    EXPECT_EQ(item->DisplayNames(), c.received);
   }
 }
 
@@ -208,7 +203,7 @@ TEST_F(NeverTo, AContactGroupGoesToEachOfItsMembers) {
     StoreRule(c.rule);
     ComPtr<MailItem> item = Message(OutlookVersion::k2007, c.recipients);
     EXPECT_EQ(Send(item.Get()), 0);
-    EXPECT_EQ(Received(item.Get()), c.asItCame ? kAsItCame : kCompressed);
+    EXPECT_EQ(item->DisplayNames(), c.asItCame ? kAsItCame : kCompressed);
   }
 }
 
@@ -232,7 +227,7 @@ TEST_F(NeverTo, AGroupMemberThatCannotBeReadLeavesTheOthers) {
     ComPtr<MailItem> item = Message(OutlookVersion::k2002, {Group({kBobCc, kAnn})});
     item->PlanFault({.member = c.fault, .hr = E_ACCESSDENIED, .call = c.call});
     EXPECT_EQ(Send(item.Get()), 0);
-    EXPECT_EQ(Received(item.Get()), c.received);
+    EXPECT_EQ(item->DisplayNames(), c.received);
   }
 }
 
@@ -241,7 +236,7 @@ TEST_F(NeverTo, AMessageThatGoesAsItCameNeedsNoValidArchiveType) {
   StoreRule("@example.com");
   ComPtr<MailItem> item = Message(OutlookVersion::k2002, {kAnn});
   EXPECT_EQ(Send(item.Get()), 0);
-  EXPECT_EQ(Received(item.Get()), kAsItCame);
+  EXPECT_EQ(item->DisplayNames(), kAsItCame);
 }
 
 }  // namespace

@@ -15,12 +15,13 @@
 #include "hostapi/Office_TLB.h"
 #include "hostapi/Outlook_TLB.h"
 #include "shared/win/bstr.h"
+#include "shared/win/dispatch.h"
 #include "shared/win/utf8.h"
 #include "standin/addin_loader.h"
 #include "standin/application.h"
 #include "standin/mail_item.h"
 #include "standin/reference_count.h"
-#include "tests/standin/late_bound.h"
+#include "tests/support/com_calls.h"
 
 namespace pravel::test {
 namespace {
@@ -328,7 +329,8 @@ TEST_F(Ribbon, DocumentsThatShowNothing) {
        "not a customUI document: the root is not customUI in http://schemas.microsoft.com/office/2006/01/customui"},
       {"another root", L"<ribbon xmlns=\"http://schemas.microsoft.com/office/2006/01/customui\"/>", S_OK,
        "not a customUI document: the root is not customUI in http://schemas.microsoft.com/office/2006/01/customui"},
-      {"a failing GetCustomUI", Document(kToggle), E_OUTOFMEMORY, "GetCustomUI failed: 0x8007000E"},
+      {"a failing GetCustomUI", Document(kToggle), E_OUTOFMEMORY,
+       "GetCustomUI failed: " + standin::DescribeHresult(E_OUTOFMEMORY)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -340,7 +342,7 @@ TEST_F(Ribbon, DocumentsThatShowNothing) {
     Inspector& window = outlook.OpenInspector(MailItem::Create());
     EXPECT_TRUE(outlook.Ribbon().Controls(window).empty());
     const std::string problem = outlook.Ribbon().Customization("Other", "Microsoft.Outlook.Mail.Compose")->problem;
-    EXPECT_EQ(problem.substr(0, c.problem.size()), c.problem);
+    EXPECT_EQ(problem, c.problem);
     outlook.Ribbon().Disconnect("Other");
   }
 }

@@ -11,10 +11,12 @@
 
 #include "hostapi/Office_TLB.h"
 #include "hostapi/Outlook_TLB.h"
+#include "shared/win/dispatch.h"
+#include "shared/win/variant.h"
 #include "standin/application.h"
 #include "standin/mail_item.h"
-#include "tests/standin/late_bound.h"
 #include "tests/standin/recording_sink.h"
+#include "tests/support/com_calls.h"
 
 namespace pravel::test {
 namespace {
@@ -32,7 +34,7 @@ IDispatch* AddButton(IDispatch* window, bool temporary = true) {
   const Variant standard = CallMethod(AsDispatch(bars), L"Item", Variant::FromAnsi("Standard"));
   const Variant controls = GetProperty(AsDispatch(standard), L"Controls");
   const Variant button =
-      CallMethod(AsDispatch(controls), L"Add", Variant(msoControlButton), Missing(), Missing(), Missing(), Bool(temporary));
+      CallMethod(AsDispatch(controls), L"Add", Variant(msoControlButton), Variant::Missing(), Variant::Missing(), Variant::Missing(), Variant::FromBool(temporary));
   // The stand-in keeps its objects: the pointer stays good.
   return AsDispatch(button);
 }
@@ -166,10 +168,10 @@ TEST_F(Windows, TheEditorFollowsTheOutlookAndTheBodyAndWordSharesItsBarsBefore20
 TEST_F(Windows, AButtonAsTheAddInMakesIt) {
   Inspector& window = Open();
   IDispatch* button = AddButton(window.Dispatch());
-  Put(button, L"Caption", Variant::FromAnsi("Compress Attachments"));
-  Put(button, L"Style", Variant(msoButtonIconAndCaption));
-  Put(button, L"State", Variant(msoButtonDown));
-  Put(button, L"Tag", Variant::FromAnsi("Pravel 1"));
+  PutProperty(button, L"Caption", Variant::FromAnsi("Compress Attachments"));
+  PutProperty(button, L"Style", Variant(msoButtonIconAndCaption));
+  PutProperty(button, L"State", Variant(msoButtonDown));
+  PutProperty(button, L"Tag", Variant::FromAnsi("Pravel 1"));
   EXPECT_EQ(AsAnsiString(GetProperty(button, L"Caption")), "Compress Attachments");
   EXPECT_EQ(AsLong(GetProperty(button, L"Style")), msoButtonIconAndCaption);
   EXPECT_EQ(AsLong(GetProperty(button, L"State")), msoButtonDown);
@@ -188,10 +190,10 @@ TEST_F(Windows, AButtonAsTheAddInMakesIt) {
     long value;
   };
   for (const Refused& r : {Refused{L"State", 1}, Refused{L"State", 5}, Refused{L"Style", 9}, Refused{L"Style", -1}}) {
-    EXPECT_EQ(FailureOf([&] { Put(button, r.property, Variant(r.value)); }), E_INVALIDARG) << r.value;
+    EXPECT_EQ(FailureOf([&] { PutProperty(button, r.property, Variant(r.value)); }), E_INVALIDARG) << r.value;
   }
   for (long state : {msoButtonUp, msoButtonMixed, msoButtonDown}) {
-    Put(button, L"State", Variant(state));
+    PutProperty(button, L"State", Variant(state));
     EXPECT_EQ(seen.State(), state);
   }
 }
@@ -215,7 +217,7 @@ TEST_F(Windows, CommandBarsAndControlsAnswerAsOfficeDoes) {
   IDispatch* list = AsDispatch(controls);
   IDispatch* last = AsDispatch(CallMethod(list, L"Add", Variant(msoControlButton)));
   // Before 1: at the front.
-  IDispatch* first = AsDispatch(CallMethod(list, L"Add", Variant(msoControlButton), Missing(), Missing(), 1L));
+  IDispatch* first = AsDispatch(CallMethod(list, L"Add", Variant(msoControlButton), Variant::Missing(), Variant::Missing(), 1L));
   EXPECT_EQ(AsLong(GetProperty(list, L"Count")), 2);
   EXPECT_EQ(AsDispatch(CallMethod(list, L"Item", 1L)), first);
   EXPECT_EQ(AsDispatch(CallMethod(list, L"Item", 2L)), last);
@@ -261,7 +263,7 @@ TEST_F(Windows, ClickIsRaisedOnEveryButtonOfTheClickedOnesTag) {
     for (const char* tag : c.tags) {
       Inspector& window = outlook.OpenInspector(MailItem::Create());
       IDispatch* button = AddButton(window.Dispatch());
-      Put(button, L"Tag", Variant::FromAnsi(tag));
+      PutProperty(button, L"Tag", Variant::FromAnsi(tag));
       raised.push_back(&caseSinks.Make(DIID__CommandBarButtonEvents));
       Advise(button, DIID__CommandBarButtonEvents, *raised.back());
       buttons.push_back(window.Buttons()[0]);
@@ -305,9 +307,9 @@ TEST_F(Windows, AWindowsOwnBarsGoWithItAndLastingButtonsComeBackOnTheNext) {
   Inspector& first = Open();
   IDispatch* temporary = AddButton(first.Dispatch(), true);
   IDispatch* lasting = AddButton(first.Dispatch(), false);
-  Put(temporary, L"Tag", Variant::FromAnsi("t"));
-  Put(lasting, L"Caption", Variant::FromAnsi("Left Behind"));
-  Put(lasting, L"Tag", Variant::FromAnsi("l"));
+  PutProperty(temporary, L"Tag", Variant::FromAnsi("t"));
+  PutProperty(lasting, L"Caption", Variant::FromAnsi("Left Behind"));
+  PutProperty(lasting, L"Tag", Variant::FromAnsi("l"));
   const std::vector<CommandBarButton*> made = first.Buttons();
   app.CloseInspector(first);
   EXPECT_TRUE(made[0]->Deleted());
@@ -327,8 +329,8 @@ TEST_F(Windows, WordsBarsOutliveItsWindowsAndKeepLastingButtonsInItsTemplate) {
   app.ActAs(OutlookVersion::k2002);
   Inspector& one = Open({.editorType = olEditorWord});
   Inspector& two = app.OpenInspector(MailItem::Create(), {.editorType = olEditorWord});
-  Put(AddButton(one.Dispatch(), true), L"Tag", Variant::FromAnsi("one"));
-  Put(AddButton(two.Dispatch(), false), L"Tag", Variant::FromAnsi("two"));
+  PutProperty(AddButton(one.Dispatch(), true), L"Tag", Variant::FromAnsi("one"));
+  PutProperty(AddButton(two.Dispatch(), false), L"Tag", Variant::FromAnsi("two"));
   EXPECT_EQ(one.Buttons().size(), 2u);
   app.CloseInspector(one);
   app.CloseInspector(two);
