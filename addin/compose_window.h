@@ -39,7 +39,6 @@ class ComposeWindow {
   // whose bars Office refuses stays without one; the failure is traced.
   void AddButton(const std::wstring& tag);
   void RemoveButton() { button_.reset(); }
-  bool HasButton() const { return static_cast<bool>(button_); }
 
  private:
   ComPtr<IDispatch> inspector_;

@@ -40,9 +40,6 @@ class ComposeWindows {
   // shows no message being written. Never raises.
   ComposeWindow* Window(IDispatch* inspector) noexcept;
 
-  // The windows followed now, in the order they opened.
-  const std::vector<std::unique_ptr<ComposeWindow>>& Windows() const { return windows_; }
-
  private:
   ComposeWindow* Follow(IDispatch* inspector);
   void Closed(ComposeWindow& window);

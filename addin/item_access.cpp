@@ -24,9 +24,13 @@ auto NotKnownOnFailure(Read&& read) -> std::optional<decltype(read())> {
   }
 }
 
-Variant Property(IDispatch* item, long i, const wchar_t* schemaName) {
-  Variant accessor = GetProperty(AsDispatch(Attachment(item, i)), L"PropertyAccessor");
+Variant AccessorProperty(IDispatch* object, const wchar_t* schemaName) {
+  Variant accessor = GetProperty(object, L"PropertyAccessor");
   return CallMethod(AsDispatch(accessor), L"GetProperty", Variant::FromWide(schemaName));
+}
+
+Variant Property(IDispatch* item, long i, const wchar_t* schemaName) {
+  return AccessorProperty(AsDispatch(Attachment(item, i)), schemaName);
 }
 
 }  // namespace
@@ -67,6 +71,14 @@ std::optional<std::wstring> StringProperty(IDispatch* item, long i, const wchar_
 
 std::optional<long> LongProperty(IDispatch* item, long i, const wchar_t* schemaName) {
   return NotKnownOnFailure([&] { return AsLong(Property(item, i, schemaName)); });
+}
+
+std::optional<std::wstring> StringProperty(IDispatch* object, const wchar_t* schemaName) {
+  return NotKnownOnFailure([&] { return AsWideString(AccessorProperty(object, schemaName)); });
+}
+
+std::optional<bool> BoolProperty(IDispatch* object, const wchar_t* schemaName) {
+  return NotKnownOnFailure([&] { return AsBool(AccessorProperty(object, schemaName)); });
 }
 
 std::optional<long> BodyFormat(IDispatch* item) {

@@ -33,6 +33,9 @@ std::optional<long> AttachmentType(IDispatch* item, long i);
 // later; a property the attachment lacks is not known either.
 std::optional<std::wstring> StringProperty(IDispatch* item, long i, const wchar_t* schemaName);
 std::optional<long> LongProperty(IDispatch* item, long i, const wchar_t* schemaName);
+// The same of the item itself, or of a recipient or an address entry.
+std::optional<std::wstring> StringProperty(IDispatch* object, const wchar_t* schemaName);
+std::optional<bool> BoolProperty(IDispatch* object, const wchar_t* schemaName);
 // The item's BodyFormat (olFormatHTML 2; Outlook 2000 has none) and HTMLBody.
 std::optional<long> BodyFormat(IDispatch* item);
 std::optional<std::wstring> HtmlBody(IDispatch* item);

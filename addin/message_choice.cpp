@@ -1,6 +1,7 @@
 #include "addin/message_choice.h"
 
 #include "addin/archive_type.h"
+#include "addin/item_access.h"
 #include "shared/settings.h"
 #include "shared/win/com_error.h"
 #include "shared/win/dispatch.h"
@@ -16,23 +17,9 @@ bool WithoutPropertyAccessor(const ComError& e) {
 
 }  // namespace
 
-bool CompressesByDefault() noexcept {
-  try {
-    return ReadArchiveType() != settings::kDontCompress;
-  } catch (...) {
-    return true;
-  }
-}
+bool CompressesByDefault() { return ReadArchiveType() != settings::kDontCompress; }
 
-std::optional<bool> KeptChoice(IDispatch* item) noexcept {
-  // A property the item lacks fails, as Outlook answers for one not set.
-  try {
-    const Variant accessor = GetProperty(item, L"PropertyAccessor");
-    return AsBool(CallMethod(AsDispatch(accessor), L"GetProperty", Variant::FromWide(kChoiceProperty)));
-  } catch (...) {
-    return std::nullopt;
-  }
-}
+std::optional<bool> KeptChoice(IDispatch* item) { return item::BoolProperty(item, kChoiceProperty); }
 
 void KeepChoice(IDispatch* item, bool compress) {
   Variant accessor;

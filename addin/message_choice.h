@@ -30,13 +30,12 @@ inline constexpr wchar_t kChoiceProperty[] =
     L"http://schemas.microsoft.com/mapi/string/{9C2344B4-E7ED-4D9E-A46B-288AED0BB9D0}/PravelCompress";
 
 // What a new message starts with: the settings' archive type is not
-// "Don't compress". Never raises: a setting that cannot be read compresses,
-// as the send then would.
-bool CompressesByDefault() noexcept;
+// "Don't compress".
+bool CompressesByDefault();
 
 // The choice kept on the item; nothing when it has none or Outlook has no
-// PropertyAccessor. Never raises.
-std::optional<bool> KeptChoice(IDispatch* item) noexcept;
+// PropertyAccessor.
+std::optional<bool> KeptChoice(IDispatch* item);
 // Keeps the choice on the item where Outlook has PropertyAccessor; it lasts
 // when the user saves the item. Throws ComError when Outlook refuses it.
 void KeepChoice(IDispatch* item, bool compress);

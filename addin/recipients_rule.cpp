@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "addin/item_access.h"
 #include "hostapi/Outlook_TLB.h"
 #include "shared/never_to.h"
 #include "shared/win/com_error.h"
@@ -30,19 +31,9 @@ bool IsType(const std::wstring& type, std::wstring_view name) {
 std::optional<std::wstring> SmtpAddress(IDispatch* object, const std::wstring& type) {
   if (IsType(type, L"SMTP")) return AsWideString(GetProperty(object, L"Address"));
   if (!IsType(type, L"EX")) return std::nullopt;
-  Variant accessor;
-  try {
-    accessor = GetProperty(object, L"PropertyAccessor");
-  } catch (const ComError&) {
-    // Outlook 2000 and 2002 have none.
-    return std::nullopt;
-  }
-  try {
-    return AsWideString(CallMethod(AsDispatch(accessor), L"GetProperty", Variant::FromWide(kPrSmtpAddress)));
-  } catch (const ComError&) {
-    // A recipient without one, as a distribution list of the Exchange server's.
-    return std::nullopt;
-  }
+  // Not known before Outlook 2007, nor for a recipient without one, as a
+  // distribution list of the Exchange server's.
+  return item::StringProperty(object, kPrSmtpAddress);
 }
 
 class RecipientsMatch {

@@ -48,10 +48,8 @@ void DeleteRegKey(const std::string& key) { registry::DeleteKey(HKEY_CLASSES_ROO
 ClassFactory::ClassFactory(REFCLSID clsid, CreateFunction create)
     : ComObject(OwnedElsewhere{}), clsid_(clsid), create_(std::move(create)) {
   ComPtr<ITypeInfo> info = OwnTypeInfo(clsid);
-  Bstr name;
   Bstr doc;
-  Check(info->GetDocumentation(MEMBERID_NIL, name.Put(), doc.Put(), nullptr, nullptr));
-  className_ = name.ToAnsi();
+  Check(info->GetDocumentation(MEMBERID_NIL, nullptr, doc.Put(), nullptr, nullptr));
   description_ = doc.ToAnsi();
 }
 

@@ -26,7 +26,6 @@ class ClassFactory : public ComObject<IClassFactory> {
   ~ClassFactory() override = default;
 
   const CLSID& clsid() const { return clsid_; }
-  const std::string& className() const { return className_; }
   const std::string& description() const { return description_; }
   std::string ProgId() const;
 
@@ -49,7 +48,6 @@ class ClassFactory : public ComObject<IClassFactory> {
 
   CLSID clsid_;
   CreateFunction create_;
-  std::string className_;
   std::string description_;
   LONG locks_ = 0;
 };
