@@ -5,7 +5,6 @@
 #include "addin/item_access.h"
 #include "hostapi/Outlook_TLB.h"
 #include "shared/never_to.h"
-#include "shared/win/com_error.h"
 #include "shared/win/dispatch.h"
 #include "shared/win/text.h"
 #include "shared/win/trace.h"

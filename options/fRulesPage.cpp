@@ -82,18 +82,21 @@ TRulesPage::TRulesPage(FormOwner& owner, IDispatch& control)
 TRulesPage* TRulesPage::FromWindow(HWND window) { return dynamic_cast<TRulesPage*>(Form::FromWindow(window)); }
 
 void TRulesPage::Initialize() {
-  const rules::SendRules stored = rules::ReadSendRules();
+  const settings::InForce minSaving = settings::Read(settings::kMinSaving);
+  const settings::InForce minSize = settings::Read(settings::kMinSize);
+  const settings::InForce never = settings::Read(settings::kNever);
+  const settings::InForce neverTo = settings::Read(settings::kNeverTo);
   Loading loading(*this);
-  ShowPolicy(settings::Read(settings::kMinSaving), {MinSaving, MinSavingUpDown});
-  ShowPolicy(settings::Read(settings::kMinSize), {MinSize, MinSizeUpDown});
-  ShowPolicy(settings::Read(settings::kNever), {NeverTypes, MoreTypes});
-  ShowPolicy(settings::Read(settings::kNeverTo), {NeverTo});
+  ShowPolicy(minSaving, {MinSaving, MinSavingUpDown});
+  ShowPolicy(minSize, {MinSize, MinSizeUpDown});
+  ShowPolicy(never, {NeverTypes, MoreTypes});
+  ShowPolicy(neverTo, {NeverTo});
   SendMessageA(MinSavingUpDown, UDM_SETRANGE32, 0, rules::kMaxMinSaving);
   SendMessageA(MinSizeUpDown, UDM_SETRANGE32, 0, static_cast<LPARAM>(rules::kMaxMinSize));
   SendMessageA(MinSaving, EM_LIMITTEXT, 2, 0);
   SendMessageA(MinSize, EM_LIMITTEXT, 10, 0);
-  SetWindowTextA(MinSaving, std::to_string(stored.minSaving).c_str());
-  SetWindowTextA(MinSize, std::to_string(stored.minSize).c_str());
+  SetWindowTextA(MinSaving, std::to_string(rules::MinSavingOf(minSaving)).c_str());
+  SetWindowTextA(MinSize, std::to_string(rules::MinSizeOf(minSize)).c_str());
 
   SendMessageA(NeverTypes, LVM_DELETEALLITEMS, 0, 0);
   int index = 0;
@@ -104,8 +107,8 @@ void TRulesPage::Initialize() {
     item.pszText = const_cast<char*>(ready);
     SendMessageA(NeverTypes, LVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&item));
   }
-  ShowNever(stored.never);
-  Show(NeverTo, rules::JoinList(stored.neverTo, kShownSeparator));
+  ShowNever(rules::NeverOf(never));
+  Show(NeverTo, rules::JoinList(rules::NeverToOf(neverTo), kShownSeparator));
   ShowStatistics();
 }
 
@@ -164,12 +167,12 @@ void TRulesPage::MinSizeChange(HWND) {
 
 void TRulesPage::MinSavingExit(HWND) {
   const auto percent = TypedNumber(MinSaving, rules::kMaxMinSaving);
-  Show(MinSaving, std::to_string(percent ? static_cast<int>(*percent) : rules::ReadSendRules().minSaving));
+  Show(MinSaving, std::to_string(percent ? static_cast<int>(*percent) : rules::MinSavingOf(settings::Read(settings::kMinSaving))));
 }
 
 void TRulesPage::MinSizeExit(HWND) {
   const auto kilobytes = TypedNumber(MinSize, rules::kMaxMinSize);
-  Show(MinSize, std::to_string(kilobytes ? *kilobytes : rules::ReadSendRules().minSize));
+  Show(MinSize, std::to_string(kilobytes ? *kilobytes : rules::MinSizeOf(settings::Read(settings::kMinSize))));
 }
 
 void TRulesPage::NeverTypesChange(HWND) {

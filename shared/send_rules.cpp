@@ -44,19 +44,29 @@ std::optional<std::string> ParseExtension(std::string_view text) {
 
 std::vector<std::string> ParseNever(std::string_view text) { return ParseList(text, &ParseExtension); }
 
+int MinSavingOf(const settings::InForce& value) {
+  return value.text ? ParseMinSaving(*value.text).value_or(kDefaultMinSaving) : kDefaultMinSaving;
+}
+
+uint32_t MinSizeOf(const settings::InForce& value) {
+  return value.text ? ParseMinSize(*value.text).value_or(kDefaultMinSize) : kDefaultMinSize;
+}
+
+std::vector<std::string> NeverOf(const settings::InForce& value) {
+  return value.text ? ParseNever(*value.text) : std::vector<std::string>{};
+}
+
+std::vector<std::string> NeverToOf(const settings::InForce& value) {
+  return value.text ? ParseNeverTo(*value.text) : std::vector<std::string>{};
+}
+
 SendRules ReadSendRules() {
-  SendRules rules;
   try {
-    if (auto text = settings::Read(settings::kMinSaving).text)
-      rules.minSaving = ParseMinSaving(*text).value_or(kDefaultMinSaving);
-    if (auto text = settings::Read(settings::kMinSize).text)
-      rules.minSize = ParseMinSize(*text).value_or(kDefaultMinSize);
-    if (auto text = settings::Read(settings::kNever).text) rules.never = ParseNever(*text);
-    if (auto text = settings::Read(settings::kNeverTo).text) rules.neverTo = ParseNeverTo(*text);
+    return {MinSavingOf(settings::Read(settings::kMinSaving)), MinSizeOf(settings::Read(settings::kMinSize)),
+            NeverOf(settings::Read(settings::kNever)), NeverToOf(settings::Read(settings::kNeverTo))};
   } catch (...) {
     return SendRules{};
   }
-  return rules;
 }
 
 void WriteMinSaving(int percent) { settings::WriteUser(settings::kMinSaving, std::to_string(percent)); }

@@ -53,6 +53,13 @@ struct SendRules {
 // The rules in force; never raises.
 SendRules ReadSendRules();
 
+// Each rule in force from its value as the settings' layers give it: the
+// default where no layer holds one of its kind.
+int MinSavingOf(const settings::InForce& value);
+uint32_t MinSizeOf(const settings::InForce& value);
+std::vector<std::string> NeverOf(const settings::InForce& value);
+std::vector<std::string> NeverToOf(const settings::InForce& value);
+
 // A whole number in digits alone, however many (one beyond 64 bits is their
 // largest); nothing when the text is empty or holds anything else.
 std::optional<uint64_t> ParseDigits(std::string_view text);
