@@ -1,6 +1,7 @@
 #include "addin/recipients_rule.h"
 
 #include <optional>
+#include <vector>
 
 #include "addin/item_access.h"
 #include "hostapi/Outlook_TLB.h"
@@ -37,7 +38,7 @@ std::optional<std::wstring> SmtpAddress(IDispatch* object, const std::wstring& t
 
 class RecipientsMatch {
  public:
-  explicit RecipientsMatch(std::span<const std::string> neverTo) : neverTo_(neverTo) {}
+  explicit RecipientsMatch(std::span<const std::string> neverTo) : neverTo_(rules::WideEntries(neverTo)) {}
 
   // Whether the rule names the recipient, or a member of the group it is.
   bool Recipient(IDispatch* recipient) {
@@ -72,7 +73,7 @@ class RecipientsMatch {
     return false;
   }
 
-  std::span<const std::string> neverTo_;
+  std::vector<std::wstring> neverTo_;
   long entries_ = 0;
 };
 

@@ -18,11 +18,6 @@ bool IsDomain(std::string_view text) {
   return text.find('@') == std::string_view::npos && text.find("..") == std::string_view::npos;
 }
 
-template <class Char>
-bool EndsWith(std::basic_string_view<Char> text, std::basic_string_view<Char> end) {
-  return text.size() >= end.size() && text.substr(text.size() - end.size()) == end;
-}
-
 }  // namespace
 
 std::optional<std::string> ParseNeverToEntry(std::string_view text) {
@@ -39,18 +34,23 @@ std::optional<std::string> ParseNeverToEntry(std::string_view text) {
 
 std::vector<std::string> ParseNeverTo(std::string_view text) { return ParseList(text, &ParseNeverToEntry); }
 
-bool NeverToMatches(std::span<const std::string> entries, std::wstring_view address) {
+std::vector<std::wstring> WideEntries(std::span<const std::string> entries) {
+  std::vector<std::wstring> wide;
+  for (const std::string& entry : entries) wide.push_back(AnsiToWide(entry));
+  return wide;
+}
+
+bool NeverToMatches(std::span<const std::wstring> entries, std::wstring_view address) {
   const std::wstring lowered = LowerAscii(address);
   const std::wstring_view whole(lowered);
   const size_t at = whole.rfind(L'@');
   if (at == std::wstring_view::npos || at == 0) return false;
   const std::wstring_view domain = whole.substr(at + 1);
-  for (const std::string& entry : entries) {
-    const std::wstring wide = AnsiToWide(entry);
-    const std::wstring_view e(wide);
+  for (const std::wstring& entry : entries) {
+    const std::wstring_view e(entry);
     if (e.empty()) continue;
     if (e.front() == L'@'   ? domain == e.substr(1)
-        : e.front() == L'.' ? domain == e.substr(1) || EndsWith(domain, e)
+        : e.front() == L'.' ? domain == e.substr(1) || domain.ends_with(e)
                             : whole == e)
       return true;
   }

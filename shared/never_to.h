@@ -21,7 +21,10 @@ std::optional<std::string> ParseNeverToEntry(std::string_view text);
 // The entries of the list, in their order, each once.
 std::vector<std::string> ParseNeverTo(std::string_view text);
 
+// The entries as addresses are compared with them, converted once for all
+// the recipients of a send.
+std::vector<std::wstring> WideEntries(std::span<const std::string> entries);
 // Whether a recipient's SMTP address is one that an entry names.
-bool NeverToMatches(std::span<const std::string> entries, std::wstring_view address);
+bool NeverToMatches(std::span<const std::wstring> entries, std::wstring_view address);
 
 }  // namespace pravel::rules

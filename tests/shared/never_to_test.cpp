@@ -106,9 +106,9 @@ TEST(NeverTo, AnAddressMatchesItsEntryItsDomainAndEveryParentDomainAfterADot) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << static_cast<int>(&c - cases));
-    EXPECT_EQ(rules::NeverToMatches(rule, c.address), c.matches);
+    EXPECT_EQ(rules::NeverToMatches(rules::WideEntries(rule), c.address), c.matches);
   }
-  EXPECT_FALSE(rules::NeverToMatches(Entries{}, L"ann@example.com"));
+  EXPECT_FALSE(rules::NeverToMatches(std::vector<std::wstring>{}, L"ann@example.com"));
 }
 
 }  // namespace
