@@ -10,6 +10,7 @@
 #include "engine/archive/sync.h"
 #include "shared/win/handles.h"
 #include "shared/win/long_path.h"
+#include "shared/win/text.h"
 #include "shared/win/utf8.h"
 
 namespace ostrel {
@@ -35,14 +36,6 @@ struct WinPath {
   std::string shown;
   std::wstring full;
 };
-
-// The part after the last "\" (or ":", a stream's name) of a full path, in
-// UTF-8. Made full, a path names the file as Windows opens it: "a.txt." and
-// "a.txt " open "a.txt", and that is the name the entry gets.
-std::string FileNamePart(std::wstring_view full) {
-  const size_t separator = full.find_last_of(L"\\:/");
-  return pravel::WideToUtf8(separator == std::wstring_view::npos ? full : full.substr(separator + 1));
-}
 
 // Folders do not open this way (that takes FILE_FLAG_BACKUP_SEMANTICS), and
 // devices and pipes are not disk files.
@@ -105,7 +98,9 @@ class WinReader final : public Reader {
 class WinInput final : public InputFile {
  public:
   WinInput(WinPath path, uint64_t size, int64_t mtime)
-      : InputFile(FileNamePart(path.full), size, mtime), path_(std::move(path)) {}
+      // Made full, a path names the file as Windows opens it: "a.txt." and
+      // "a.txt " open "a.txt", and that is the name the entry gets.
+      : InputFile(pravel::WideToUtf8(pravel::FileNamePart(path.full)), size, mtime), path_(std::move(path)) {}
   std::unique_ptr<Reader> Open() const override {
     return std::make_unique<WinReader>(OpenForReading(path_), path_.shown);
   }
