@@ -63,10 +63,9 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "bench-dll: cannot load %s\n", engine);
     return 1;
   }
-  auto get = [&](const char* name) { return reinterpret_cast<void*>(GetProcAddress(module.Get(), name)); };
-  auto load = reinterpret_cast<LoadPlugInsFn>(get("LoadPlugIns"));
-  auto free = reinterpret_cast<FreePlugInsFn>(get("FreePlugIns"));
-  auto merge = reinterpret_cast<CreateMergedArchiveFn>(get("CreateMergedArchive"));
+  auto load = pravel::ExportOf<LoadPlugInsFn>(module.Get(), "LoadPlugIns");
+  auto free = pravel::ExportOf<FreePlugInsFn>(module.Get(), "FreePlugIns");
+  auto merge = pravel::ExportOf<CreateMergedArchiveFn>(module.Get(), "CreateMergedArchive");
   if (!load || !free || !merge) return 1;
   load();
   const std::string text = pravel::WriteCommaText(files);

@@ -130,8 +130,7 @@ class Library {
 
   HRESULT Register() const {
     using RegisterFn = HRESULT(WINAPI*)();
-    auto fn =
-        reinterpret_cast<RegisterFn>(reinterpret_cast<void*>(GetProcAddress(module_.Get(), "DllRegisterServer")));
+    auto fn = pravel::ExportOf<RegisterFn>(module_.Get(), "DllRegisterServer");
     if (!fn) Fail("no DllRegisterServer export");
     return fn();
   }

@@ -9,6 +9,7 @@
 #include "shared/win/boundary.h"
 #include "shared/win/com_error.h"
 #include "shared/win/com_owners.h"
+#include "shared/win/handles.h"
 
 namespace pravel::server {
 
@@ -28,8 +29,7 @@ HRESULT UnregisterServer() {
     ComServer& server = ComServer::Instance();
     using UnRegisterTypeLibFn = HRESULT(WINAPI*)(REFGUID, WORD, WORD, LCID, SYSKIND);
     if (HMODULE oleaut = GetModuleHandleA("oleaut32.dll")) {
-      if (auto unregister =
-              reinterpret_cast<UnRegisterTypeLibFn>(reinterpret_cast<void*>(GetProcAddress(oleaut, "UnRegisterTypeLib")))) {
+      if (auto unregister = ExportOf<UnRegisterTypeLibFn>(oleaut, "UnRegisterTypeLib")) {
         const TypeLibAttr attr(server.TypeLib());
         unregister(attr->guid, attr->wMajorVerNum, attr->wMinorVerNum, attr->lcid, attr->syskind);
       }

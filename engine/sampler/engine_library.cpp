@@ -38,11 +38,6 @@ void CheckExports(HMODULE module, const std::string& path) {
     throw EngineError("\"" + path + "\" is not a Pravel archive engine: it does not export " + missing + ".");
 }
 
-template <class Fn>
-Fn Export(HMODULE module, const char* name) {
-  return reinterpret_cast<Fn>(reinterpret_cast<void*>(GetProcAddress(module, name)));
-}
-
 }  // namespace
 
 bool IsFullPath(const std::string& path) {
@@ -68,10 +63,10 @@ EngineLibrary::EngineLibrary(const std::string& path) {
   // Its own folder first for what it imports; never the current folder.
   pravel::Module engine(Load(path, LOAD_WITH_ALTERED_SEARCH_PATH));
   CheckExports(engine.Get(), path);
-  functions_.loadPlugIns = Export<LoadPlugInsFn>(engine.Get(), "LoadPlugIns");
-  functions_.freePlugIns = Export<FreePlugInsFn>(engine.Get(), "FreePlugIns");
-  functions_.getCompressibleArchives = Export<GetCompressibleArchivesFn>(engine.Get(), "GetCompressibleArchives");
-  functions_.createMergedArchive = Export<CreateMergedArchiveFn>(engine.Get(), "CreateMergedArchive");
+  functions_.loadPlugIns = pravel::ExportOf<LoadPlugInsFn>(engine.Get(), "LoadPlugIns");
+  functions_.freePlugIns = pravel::ExportOf<FreePlugInsFn>(engine.Get(), "FreePlugIns");
+  functions_.getCompressibleArchives = pravel::ExportOf<GetCompressibleArchivesFn>(engine.Get(), "GetCompressibleArchives");
+  functions_.createMergedArchive = pravel::ExportOf<CreateMergedArchiveFn>(engine.Get(), "CreateMergedArchive");
   functions_.loadPlugIns();
   module_ = std::move(engine);
 }

@@ -38,11 +38,6 @@ std::string FullPath(const wchar_t* path) {
   return pravel::WideToUtf8(n && n < MAX_PATH ? std::wstring_view(full, n) : std::wstring_view(path));
 }
 
-template <class Fn>
-Fn Export(const pravel::Module& module, const char* name) {
-  return reinterpret_cast<Fn>(reinterpret_cast<void*>(GetProcAddress(module.Get(), name)));
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -71,10 +66,10 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "ostrel-merge: cannot load %s\n", engine);
     return 1;
   }
-  auto load = Export<LoadPlugInsFn>(api, "LoadPlugIns");
-  auto free = Export<FreePlugInsFn>(api, "FreePlugIns");
-  auto types = Export<GetCompressibleArchivesFn>(api, "GetCompressibleArchives");
-  auto merge = Export<CreateMergedArchiveFn>(api, "CreateMergedArchive");
+  auto load = pravel::ExportOf<LoadPlugInsFn>(api.Get(), "LoadPlugIns");
+  auto free = pravel::ExportOf<FreePlugInsFn>(api.Get(), "FreePlugIns");
+  auto types = pravel::ExportOf<GetCompressibleArchivesFn>(api.Get(), "GetCompressibleArchives");
+  auto merge = pravel::ExportOf<CreateMergedArchiveFn>(api.Get(), "CreateMergedArchive");
   if (!load || !free || !types || !merge) {
     std::fprintf(stderr, "ostrel-merge: %s lacks the engine's exports\n", engine);
     return 1;

@@ -76,6 +76,11 @@ using FindHandle = UniqueHandle<FindTraits>;
 using FileHandle = UniqueHandle<FileTraits>;
 using KernelHandle = UniqueHandle<KernelTraits>;
 using Module = UniqueHandle<ModuleTraits>;
+// The module's export `name` as the function type `Fn`; null when it has none.
+template <class Fn>
+Fn ExportOf(HMODULE module, const char* name) {
+  return reinterpret_cast<Fn>(reinterpret_cast<void*>(GetProcAddress(module, name)));
+}
 // Memory the system allocated for the caller to LocalFree: CommandLineToArgvW's
 // array, FormatMessage's text.
 template <class T>
