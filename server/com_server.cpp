@@ -3,29 +3,12 @@
 #include "server/class_factory.h"
 #include "shared/win/com_error.h"
 #include "shared/win/object_count.h"
+#include "shared/win/srw_lock.h"
 
 namespace pravel::server {
 namespace {
 
 std::unique_ptr<ComServer> g_server;
-
-class ReadLock {
- public:
-  explicit ReadLock(SRWLOCK& lock) : lock_(lock) { AcquireSRWLockShared(&lock_); }
-  ~ReadLock() { ReleaseSRWLockShared(&lock_); }
-
- private:
-  SRWLOCK& lock_;
-};
-
-class WriteLock {
- public:
-  explicit WriteLock(SRWLOCK& lock) : lock_(lock) { AcquireSRWLockExclusive(&lock_); }
-  ~WriteLock() { ReleaseSRWLockExclusive(&lock_); }
-
- private:
-  SRWLOCK& lock_;
-};
 
 }  // namespace
 

@@ -7,6 +7,7 @@
 
 #include "shared/win/bstr.h"
 #include "shared/win/com_error.h"
+#include "shared/win/srw_lock.h"
 #include "shared/win/this_module.h"
 
 namespace pravel {
@@ -21,14 +22,6 @@ struct Loaded {
 // runs at process exit.
 Loaded* g_loaded = nullptr;
 SRWLOCK g_lock = SRWLOCK_INIT;
-
-class Lock {
- public:
-  Lock() { AcquireSRWLockExclusive(&g_lock); }
-  ~Lock() { ReleaseSRWLockExclusive(&g_lock); }
-  Lock(const Lock&) = delete;
-  Lock& operator=(const Lock&) = delete;
-};
 
 // Under the lock.
 Loaded& Load() {
@@ -45,12 +38,12 @@ Loaded& Load() {
 }  // namespace
 
 ITypeLib* OwnTypeLibrary() {
-  Lock lock;
+  WriteLock lock(g_lock);
   return Load().library.Get();
 }
 
 ComPtr<ITypeInfo> OwnTypeInfo(const GUID& guid) {
-  Lock lock;
+  WriteLock lock(g_lock);
   Loaded& loaded = Load();
   for (const auto& [known, info] : loaded.infos)
     if (known == guid) return info;
@@ -61,7 +54,7 @@ ComPtr<ITypeInfo> OwnTypeInfo(const GUID& guid) {
 }
 
 void ReleaseOwnTypeLibrary() {
-  Lock lock;
+  WriteLock lock(g_lock);
   delete std::exchange(g_loaded, nullptr);
 }
 
